@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/synthetic_log.h"
+#include "stats/core/replay_env.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "tools/adif_reader.h"
@@ -22,6 +23,13 @@
 
 namespace zelmar {
 namespace {
+
+// The plug-in's files go to the benchmark's folder; the clock is each QSO's
+// own time, as the host's would be while the QSO is logged.
+stats::ReplayEnv& BenchEnv() {
+  static stats::ReplayEnv env;
+  return env;
+}
 
 const std::vector<stats::HostQso>& Qsos(size_t n) {
   static std::vector<stats::HostQso> qsos;
@@ -45,12 +53,11 @@ size_t Load(size_t n, int contest_log_flag) {
   const size_t before = mallinfo2().uordblks;
   char message[128];
   for (const stats::HostQso& q : Qsos(n)) {
-    stats::OverrideClock(&q.time);
+    BenchEnv().SetClock(q.time);
     stats::HostCheckCall(q.worked_call, q.mode, q.band, message);
     stats::HostAddData(q);
   }
   stats::HostAddData(LastQso());
-  stats::OverrideClock(nullptr);
   return mallinfo2().uordblks - before;
 }
 
@@ -72,11 +79,13 @@ size_t N(const benchmark::State& state) {
 void BM_LoadLog(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) bytes = Load(N(state), 0);
-  const double stored = static_cast<double>(stats::InspectState().store.size());
+  const double stored =
+      static_cast<double>(stats::LoadedPlugin().state().store.size());
   state.counters["stored"] = stored;
   state.counters["bytes_per_qso"] = static_cast<double>(bytes) / stored;
   state.counters["store_bytes_per_qso"] =
-      static_cast<double>(stats::InspectState().store.MemoryBytes()) / stored;
+      static_cast<double>(stats::LoadedPlugin().state().store.MemoryBytes()) /
+      stored;
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(N(state)));
 }
 
@@ -87,13 +96,12 @@ void BM_LoadLogWithResults(benchmark::State& state) {
   for (auto _ : state) {
     stats::HostResetStats("UA3ZZZ", 0);
     for (const stats::HostQso& q : Qsos(N(state))) {
-      stats::OverrideClock(&q.time);
+      BenchEnv().SetClock(q.time);
       stats::HostCheckCall(q.worked_call, q.mode, q.band, message);
       stats::HostAddData(q);
       benchmark::DoNotOptimize(GetResult0(&score));
     }
   }
-  stats::OverrideClock(nullptr);
 }
 
 // (c) One CheckCall0 that matches nothing, and one that matches the last
@@ -110,7 +118,7 @@ void BM_CheckCallNoMatch(benchmark::State& state) {
 void BM_CheckCallMatchLast(benchmark::State& state) {
   EnsureLoaded(N(state), 0);
   const stats::HostQso last = LastQso();
-  stats::OverrideClock(&last.time);
+  BenchEnv().SetClock(last.time);
   char message[128];
   for (auto _ : state) {
     if (stats::HostCheckCall(last.worked_call, last.mode, last.band, message) !=
@@ -118,7 +126,6 @@ void BM_CheckCallMatchLast(benchmark::State& state) {
       state.SkipWithError("the last record did not match");
     }
   }
-  stats::OverrideClock(nullptr);
 }
 
 // (d) One AddData0 of a duplicate of the last record.
@@ -221,6 +228,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir / "Plugins");
   std::filesystem::current_path(dir);
 
+  stats::LoadedPlugin().set_env(&zelmar::BenchEnv());
   zelmar::Register(smoke);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());

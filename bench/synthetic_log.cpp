@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "stats/checks/kda_codes.h"
+#include "stats/core/kda_codes.h"
 #include "stats/core/ole_date.h"
 
 namespace zelmar {

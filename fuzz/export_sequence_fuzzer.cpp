@@ -12,13 +12,19 @@
 #include <limits>
 #include <string>
 
-#include "fuzz/work_dir.h"
-#include "stats/checks/kda_codes.h"
+#include "stats/core/kda_codes.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "stats/stats.h"
+#include "stats/test_support/memory_env.h"
 
 namespace {
+
+// The plug-in's files live in memory: no disk write slows a run down.
+stats::testing::MemoryEnv& Env() {
+  static stats::testing::MemoryEnv env;
+  return env;
+}
 
 constexpr size_t kMaxText = 64 * 1024;
 
@@ -74,7 +80,7 @@ stats::HostQso Qso(FuzzedDataProvider& in) {
 }
 
 void CheckInvariants() {
-  const stats::QsoStore& store = stats::InspectState().store;
+  const stats::QsoStore& store = stats::LoadedPlugin().state().store;
   for (size_t i = 0; i < store.size(); ++i) {
     const stats::QsoView q = store.View(i);
     if (q.mode != "CW" && q.mode != "SSB" && q.mode != "RTTY") std::abort();
@@ -88,12 +94,13 @@ void CheckInvariants() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zelmar_fuzz::EnterFreshWorkDir("export_sequence");
+  stats::LoadedPlugin().set_env(&Env());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
+  Env().files.clear();
   stats::HostResetStats("UA3A", 0);
   while (in.remaining_bytes() > 0) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
@@ -108,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // 128 bytes for the message, then a guard the check must not touch.
         char buffer[128 + 64];
         std::memset(buffer, 0x5a, sizeof buffer);
-        const COleDateTime now = Date(in);
-        stats::OverrideClock(&now);
+        Env().now = Date(in);
         const std::string call = AnyText(in), mode = AnyText(in),
                           band = AnyText(in);
         const int result = stats::HostCheckCall(call, mode, band, buffer);
@@ -119,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (result == 0 && std::memchr(buffer, 0, 128) == nullptr) {
           std::abort();
         }
-        stats::OverrideClock(nullptr);
         break;
       }
       case 4: {
         int score = 0;
         const char* text = GetResult0(&score);
-        if (std::strlen(text) != stats::InspectState().result_text.size()) {
+        if (std::strlen(text) !=
+            stats::LoadedPlugin().state().result_text.size()) {
           std::abort();
         }
         break;

@@ -3,12 +3,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "fuzz/work_dir.h"
-#include "stats/station/private_profile.h"
+#include "stats/test_support/memory_env.h"
 
 namespace {
 
@@ -24,22 +22,17 @@ std::string Name(FuzzedDataProvider& in) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zelmar_fuzz::EnterFreshWorkDir("ini");
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   const std::string section = Name(in);
   const std::string key = Name(in);
   std::string value = in.ConsumeRandomLengthString(200);
   const std::string file = in.ConsumeRemainingBytesAsString();
-  if (FILE* f = std::fopen("Plugins/LUMKA.ini", "wb")) {
-    std::fwrite(file.data(), 1, file.size(), f);
-    std::fclose(f);
-  }
-  stats::ReadIniValue(section.c_str(), key.c_str(), "fallback", kFile);
+  // Our settings rules over a file in memory: the same code the POSIX
+  // environment runs over the disk.
+  stats::testing::MemoryEnv env;
+  env.files["Plugins/LUMKA.ini"] = file;
+  env.ReadProfileString(section.c_str(), key.c_str(), "fallback", kFile);
 
   // A value a settings file can hold: one line, no blanks or quotation
   // marks at its ends.
@@ -54,11 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          (value.back() <= ' ' || value.back() == '"' || value.back() == '\'')) {
     value.pop_back();
   }
-  if (!stats::WriteIniValue(section.c_str(), key.c_str(), value.c_str(),
-                            kFile)) {
+  if (!env.WriteProfileString(section.c_str(), key.c_str(), value.c_str(),
+                              kFile)) {
     std::abort();
   }
-  if (stats::ReadIniValue(section.c_str(), key.c_str(), "", kFile) != value) {
+  if (env.ReadProfileString(section.c_str(), key.c_str(), "", kFile) != value) {
     std::abort();
   }
   return 0;

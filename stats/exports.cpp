@@ -1,24 +1,18 @@
 // The export layer: the only place with module-wide state. Each export
-// reads its parameters (a null text reads as ""), hands them to the logic
-// below with the state it works on, and lets no exception reach the host.
+// reads its parameters (a null text reads as ""), hands them to the loaded
+// plug-in instance, and lets no exception reach the host.
 
 #include <exception>
-#include <optional>
 #include <string_view>
 
-#include "stats/checks/call_check.h"
-#include "stats/checks/kda_codes.h"
-#include "stats/core/accounting.h"
-#include "stats/core/ole_date.h"
-#include "stats/core/os.h"
+#include "stats/core/kda_codes.h"
 #include "stats/plugin.h"
-#include "stats/results/score_summary.h"
-#include "stats/station/stats_reset.h"
 #include "stats/stats.h"
 
 namespace stats {
 namespace {
 
+// Created when the library is loaded, destroyed when it is unloaded.
 Plugin the_plugin;
 
 std::string_view Arg(const char* text) {
@@ -27,12 +21,6 @@ std::string_view Arg(const char* text) {
 
 COleDateTime DateArg(const COleDateTime* time) {
   return time == nullptr ? COleDateTime{0.0, COleDateTime::kNull} : *time;
-}
-
-int CurrentUtcHour() {
-  if (!the_plugin.clock_overridden) return os::SystemUtcHour();
-  const std::optional<CalendarTime> now = ToCalendar(the_plugin.clock);
-  return now ? now->hour : -1;
 }
 
 QsoInput QsoArgs(Text own_call, Text worked_call, COleDateTime* qso_time,
@@ -67,20 +55,13 @@ Result Guarded(Result failed, Body body) {
 
 }  // namespace
 
-void OverrideClock(const COleDateTime* now) {
-  the_plugin.clock_overridden = now != nullptr;
-  if (now != nullptr) the_plugin.clock = *now;
-}
-
-const ContestState& InspectState() { return the_plugin.state; }
-
-const LogHeader& InspectLogHeader() { return the_plugin.header; }
+Plugin& LoadedPlugin() { return the_plugin; }
 
 }  // namespace stats
 
 using stats::Arg;
 using stats::Guarded;
-using stats::the_plugin;
+using stats::LoadedPlugin;
 
 int AddData0(Text own_call, Text worked_call, COleDateTime* qso_time,
              COleDateTime*, COleDateTime*, COleDateTime*, unsigned,
@@ -89,8 +70,7 @@ int AddData0(Text own_call, Text worked_call, COleDateTime* qso_time,
              Text, Text, Text, Text, Text, Text block_text10, int, int, int,
              double, double, Text, Text block_text17, Text, Text band, Text) {
   return Guarded(0, [&] {
-    return stats::AddQso(
-        the_plugin.state,
+    return LoadedPlugin().AddData(
         stats::QsoArgs(own_call, worked_call, qso_time, frequency_hz, mode,
                        rst_sent, rst_received, exchange_sent, exchange_received,
                        block_text10, block_text17, band));
@@ -103,11 +83,9 @@ int RemoveData0(Text, Text worked_call, COleDateTime*, COleDateTime*,
                 Text, Text, Text, Text, Text, Text, Text, Text, Text, int, int,
                 int, double, double, Text, Text, Text, Text band, Text) {
   return Guarded(0, [&] {
-    return stats::RemoveQso(
-        the_plugin.state,
-        stats::QsoArgs(nullptr, worked_call, nullptr, 0, mode, nullptr, nullptr,
-                       exchange_sent, exchange_received, nullptr, nullptr,
-                       band));
+    return LoadedPlugin().RemoveData(stats::QsoArgs(
+        nullptr, worked_call, nullptr, 0, mode, nullptr, nullptr, exchange_sent,
+        exchange_received, nullptr, nullptr, band));
   });
 }
 
@@ -116,8 +94,7 @@ int CheckCall0(Text call, unsigned, unsigned, Text mode, Text, Text, Text, Text,
                double, Text, Text, Text, Text, Text, Text band, Text, char*,
                char* message) {
   return Guarded(1, [&] {
-    return stats::CheckCall(the_plugin.state.store, Arg(call), Arg(mode),
-                            Arg(band), stats::CurrentUtcHour(), message);
+    return LoadedPlugin().CheckCall(Arg(call), Arg(mode), Arg(band), message);
   });
 }
 
@@ -136,17 +113,15 @@ const char* GetSerialFormat0(Text, Text, Text, Text, Text, Text, Text, Text,
 const char* GetAllowedSerialFields0() { return "D"; }
 
 const char* GetResult0(int* score) {
-  return Guarded<const char*>("", [&] {
-    return stats::GetResult(the_plugin.state, the_plugin.header, score);
-  });
+  return Guarded<const char*>("",
+                              [&] { return LoadedPlugin().GetResult(score); });
 }
 
 int ResetStats0(Text, int contest_log_flag, Text station_call, COleDateTime*,
                 COleDateTime*, Text, Text, Text, Text, Text, Text, Text, Text,
                 Text, Text, int, int, int, double, double, Text, Text, Text) {
   return Guarded(1, [&] {
-    return stats::ResetStats(the_plugin.state, the_plugin.header,
-                             Arg(station_call), contest_log_flag);
+    return LoadedPlugin().ResetStats(Arg(station_call), contest_log_flag);
   });
 }
 
@@ -155,5 +130,8 @@ int GetNumberOfSets() { return 1; }
 const char* GetSetName(int set) { return set == 0 ? "ZELMAR TEST" : ""; }
 
 void SetupSet0() {
-  stats::os::ShowMessage("No additional setup for this contest");
+  Guarded(0, [] {
+    LoadedPlugin().SetupSet();
+    return 0;
+  });
 }

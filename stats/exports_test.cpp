@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "stats/core/replay_env.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "stats/stats.h"
@@ -12,19 +13,33 @@
 namespace stats {
 namespace {
 
+// The exports on the loaded instance, in a folder of their own, with a
+// clock the test sets and no companion started.
 class ExportsTest : public ::testing::Test {
  protected:
-  void SetUp() override { HostResetStats("UA3A", 0); }
-  void TearDown() override { OverrideClock(nullptr); }
+  void SetUp() override {
+    LoadedPlugin().set_env(&env_);
+    HostResetStats("UA3A", 0);
+  }
+  void TearDown() override { LoadedPlugin().set_env(nullptr); }
   testing::ScopedWorkDir dir_;
+  ReplayEnv env_;
 };
 
-TEST_F(ExportsTest, RuleSetConstants) {
+TEST_F(ExportsTest, ConstantsOfTheRuleSet) {
   EXPECT_EQ(GetNumberOfSets(), 1);
   EXPECT_STREQ(GetSetName(0), "ZELMAR TEST");
   EXPECT_STREQ(GetSetName(1), "");
   EXPECT_STREQ(GetSetName(-1), "");
   EXPECT_EQ(GetExchgCount0(nullptr, nullptr, nullptr), 1);
+  const char* format = GetSerialFormat0(
+      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, 1, 2, 3, 4, 5, nullptr, nullptr, nullptr);
+  EXPECT_STREQ(format, "D");
+  EXPECT_STREQ(GetAllowedSerialFields0(), "D");
+  EXPECT_EQ(IsValidExchg0("Z03", nullptr, nullptr, nullptr, 0, 0, 0), 1);
+  EXPECT_EQ(IsValidExchg0("z03", "", "", "", 0, 0, 0), 0);
+  EXPECT_EQ(IsValidExchg0(nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 0);
 }
 
 TEST_F(ExportsTest, LoggedQsoIsRefusedInTheSameTour) {
@@ -40,16 +55,16 @@ TEST_F(ExportsTest, LoggedQsoIsRefusedInTheSameTour) {
   ASSERT_EQ(HostAddData(q), 1);
 
   COleDateTime now{40700.0 + 12.9 / 24.0, 0};
-  OverrideClock(&now);
+  env_.SetClock(now);
   char message[128] = "";
   EXPECT_EQ(HostCheckCall("RA1A", "CW", "20", message), 0);
   EXPECT_EQ(std::strncmp(message, "QSO c RA1A \xC2", 12), 0);
   now.m_dt += 1.0 / 24.0;
-  OverrideClock(&now);
+  env_.SetClock(now);
   EXPECT_EQ(HostCheckCall("RA1A", "CW", "20", message), 1);
 
   EXPECT_EQ(HostRemoveData(q), 1);
-  EXPECT_EQ(InspectState().store.size(), 0u);
+  EXPECT_EQ(LoadedPlugin().state().store.size(), 0u);
 }
 
 TEST_F(ExportsTest, NullPointersNeverCrash) {
@@ -92,8 +107,7 @@ TEST_F(ExportsTest, BadInputAtTheBoundary) {
   q.exchange_received = "X01";
   EXPECT_EQ(HostAddData(q), 0);
 
-  COleDateTime now = q.time;
-  OverrideClock(&now);
+  env_.SetClock(q.time);
   char message[128 + 8];
   std::memset(message, 'x', sizeof message);
   EXPECT_EQ(HostCheckCall(q.worked_call, "CW", "20", message), 0);

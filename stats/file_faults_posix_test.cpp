@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "stats/host_calls.h"
-#include "stats/station/station_form_runner.h"
+#include "stats/plugin.h"
 #include "stats/test_support/temp_dir.h"
 
 namespace stats {
@@ -83,7 +83,7 @@ HostQso Valid(const std::string& call, const std::string& code = "A01") {
 
 // The exports' own results, whatever the files do.
 std::string RunContest(int flag) {
-  InstallStationFormRunner([](StationTexts& t) {
+  LoadedPlugin().set_station_form([](StationTexts& t) {
     t.name = "Ivan";
     return 1;
   });

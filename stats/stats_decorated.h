@@ -2,8 +2,8 @@
 //
 // These are the prototypes the host was built against: functions in the
 // global namespace with C++ linkage. The library exports each of them at the
-// same address as its plain counterpart in stats.h. On Windows the names come
-// from stats.def (32-bit) and stats_x64.def; on Linux from stats_linux.ld.
+// same address as its plain counterpart in stats.h. The export table of every
+// platform is made from the one list in exports.cmake.
 // This header must not be included together with stats.h, since three of the
 // names are the same with other linkage.
 

@@ -1,18 +1,21 @@
-// The session uses only the exports, through the host helper, plus two
-// seams the host does not have: the clock (each QSO is checked at its own
-// time) and the station form (answered from the command line).
+// The session uses only the exports, through the host helper, on the
+// loaded plug-in instance with an environment of its own: each QSO is
+// checked at its own time, the station form is answered from the command
+// line, and no program is ever started from the output folder.
 
 #include "tools/score_session.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "stats/checks/call_check.h"
-#include "stats/checks/kda_codes.h"
+#include "stats/core/kda_codes.h"
 #include "stats/core/ole_date.h"
+#include "stats/core/qso_rules.h"
+#include "stats/core/replay_env.h"
 #include "stats/core/ubn_report.h"
 #include "stats/plugin.h"
 #include "stats/station/log_header.h"
-#include "stats/station/station_form_runner.h"
 #include "tools/adif_mapping.h"
 
 namespace zelmar {
@@ -22,8 +25,8 @@ std::string DialogLines(const std::string& text) {
   return stats::ReplaceAll(text, "\\n", "\r\n");
 }
 
-void InstallStationAnswers(const StationOptions& o) {
-  stats::InstallStationFormRunner([o](stats::StationTexts& t) {
+stats::StationFormRunner StationAnswers(const StationOptions& o) {
+  return [o](stats::StationTexts& t) {
     if (o.name) t.name = *o.name;
     if (o.category) t.category = *o.category;
     if (o.club) t.club = *o.club;
@@ -32,20 +35,43 @@ void InstallStationAnswers(const StationOptions& o) {
     if (o.address) t.address = DialogLines(*o.address);
     if (o.soapbox) t.soap_box = DialogLines(*o.soapbox);
     return 1;
-  });
+  };
 }
 
-// Why the plug-in refused a QSO, in the order it tests.
+// Why the plug-in refused a QSO, in the plug-in's own words.
 std::string RejectionReason(const stats::HostQso& q) {
-  if (q.mode != "CW" && q.mode != "SSB" && q.mode != "RTTY") {
-    return "not a contest mode: \"" + q.mode + "\"";
-  }
-  if (q.exchange_received.empty() || q.exchange_sent.empty()) {
-    return "exchange missing";
+  switch (*stats::Classify(q.mode, q.exchange_sent, q.exchange_received)) {
+    case stats::Problem::kNoTestMode:
+      return "not a contest mode: \"" + q.mode + "\"";
+    case stats::Problem::kNoExchange:
+      return "exchange missing";
+    case stats::Problem::kNotKdaCode:
+      break;
   }
   return "\"" + stats::NormaliseExchange(q.exchange_received) +
          "\" is not a KDA code";
 }
+
+// Hands the loaded plug-in the session's environment and station answers
+// for as long as it lives, then gives the plug-in its environment back.
+class PluginSeams {
+ public:
+  PluginSeams(stats::Env* env, stats::StationFormRunner form)
+      : plugin_(stats::LoadedPlugin()), previous_env_(&plugin_.env()) {
+    plugin_.set_env(env);
+    plugin_.set_station_form(std::move(form));
+  }
+  ~PluginSeams() {
+    plugin_.set_env(previous_env_);
+    plugin_.set_station_form({});
+  }
+  PluginSeams(const PluginSeams&) = delete;
+  PluginSeams& operator=(const PluginSeams&) = delete;
+
+ private:
+  stats::Plugin& plugin_;
+  stats::Env* previous_env_;
+};
 
 long TourOf(const COleDateTime& time) {
   const auto t = stats::ToCalendar(time);
@@ -68,20 +94,21 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
                          const SessionOptions& options) {
   std::error_code ignored;
   std::filesystem::create_directory("Plugins", ignored);
-  InstallStationAnswers(options.station);
+  stats::ReplayEnv env;
+  const PluginSeams seams(&env, StationAnswers(options.station));
   stats::HostResetStats(options.own_call, options.cabrillo ? 1 : 0);
 
   SessionResult result;
   result.records = records.size();
   std::vector<size_t> record_of_stored;  // store position -> record number
-  const stats::ContestState& state = stats::InspectState();
+  const stats::ContestState& state = stats::LoadedPlugin().state();
   for (size_t i = 0; i < records.size(); ++i) {
     QsoOutcome outcome;
     outcome.record = i + 1;
     outcome.qso = ToHostQso(records[i], options.own_call);
     const stats::HostQso& q = outcome.qso;
 
-    stats::OverrideClock(&q.time);
+    env.SetClock(q.time);
     char message[stats::kCallCheckMessageRoom] = "";
     if (stats::HostCheckCall(q.worked_call, q.mode, q.band, message) == 0) {
       outcome.repeat = true;
@@ -103,15 +130,13 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
       result.findings.push_back(std::move(outcome));
     }
   }
-  stats::OverrideClock(nullptr);
 
   int score = 0;
   result.summary = GetResult0(&score);
   result.score = state.last_score;
-  stats::InstallStationFormRunner(nullptr);
   result.report_file = stats::ReportFileName(options.own_call);
   if (options.cabrillo) {
-    result.cabrillo_file = stats::InspectLogHeader().file_stem + ".cbr";
+    result.cabrillo_file = stats::LoadedPlugin().header().file_stem + ".cbr";
   }
   return result;
 }

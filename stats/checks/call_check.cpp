@@ -3,6 +3,7 @@
 
 #include "stats/checks/call_check.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "stats/core/ole_date.h"

@@ -11,15 +11,15 @@ COleDateTime At(int day, double hour, int32_t status = 0) {
   return COleDateTime{40000.0 + day + hour / 24.0, status};
 }
 
-QsoRecord Stored(const char* call, const char* band, const char* mode,
-                 COleDateTime time) {
-  QsoRecord r;
+QsoView Stored(std::string_view call, const char* band, const char* mode,
+               COleDateTime time) {
+  QsoView r;
   r.call = call;
   r.band = band;
   r.mode = mode;
   r.exchange_sent = "A01";
   r.exchange_received = "A01";
-  r.kda_key = std::string("A01") + mode + "12";
+  r.kda_key = "A01CW12";
   r.time = time;
   return r;
 }
@@ -36,11 +36,13 @@ struct TourCase {
 class CallCheckTest : public ::testing::TestWithParam<TourCase> {
  protected:
   void SetUp() override {
-    store_.Append(Stored("UA1AAA", "20", "CW", At(0, 12.5)));
-    store_.Append(Stored("UA1AAB", "20", "CW", At(-3, 7.25)));     // older day
-    store_.Append(Stored("UA1AAC", "20", "CW", At(0, 23.99999)));  // 0:00:00
-    store_.Append(Stored("UA1AAD", "20", "CW", At(0, 5, 1)));      // invalid
-    store_.Append(Stored("UA1AAE", "20", "CW", At(0, 5, 2)));      // null
+    store_.AppendIfNew(Stored("UA1AAA", "20", "CW", At(0, 12.5)));
+    store_.AppendIfNew(
+        Stored("UA1AAB", "20", "CW", At(-3, 7.25)));  // older day
+    store_.AppendIfNew(
+        Stored("UA1AAC", "20", "CW", At(0, 23.99999)));             // 0:00:00
+    store_.AppendIfNew(Stored("UA1AAD", "20", "CW", At(0, 5, 1)));  // invalid
+    store_.AppendIfNew(Stored("UA1AAE", "20", "CW", At(0, 5, 2)));  // null
   }
   QsoStore store_;
 };
@@ -76,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CallCheckMessageTest, HoldsTheCallAndTheFixedBytes) {
   QsoStore store;
-  store.Append(Stored("RA3ABC", "20", "CW", At(0, 12)));
+  store.AppendIfNew(Stored("RA3ABC", "20", "CW", At(0, 12)));
   char message[128];
   std::memset(message, 'x', sizeof message);
   ASSERT_EQ(CheckCall(store, "RA3ABC", "CW", "20", 12, message), 0);
@@ -86,15 +88,14 @@ TEST(CallCheckMessageTest, HoldsTheCallAndTheFixedBytes) {
       "\x20\xD2\xD3\xD0\xC5\x20\xCF\xD0\xCE\xC2\xCE\xC4\xC8\xD2\xDC\x20\xCD"
       "\xC5\xCB\xDC\xC7\xDF\x20\x21\x21\x21";
   EXPECT_EQ(std::string(message), expected);
-  EXPECT_EQ(expected.size() + 1, 56u);
-  EXPECT_EQ(message[56], 'x');
+  EXPECT_EQ(message[expected.size() + 1], 'x');
 }
 
 TEST(CallCheckMessageTest, LongCallIsCutInsideTheRoom) {
   for (size_t length : {77u, 78u, 1000u}) {
     const std::string call(length, 'K');
     QsoStore store;
-    store.Append(Stored(call.c_str(), "20", "CW", At(0, 12)));
+    store.AppendIfNew(Stored(call, "20", "CW", At(0, 12)));
     char buffer[128 + 16];
     std::memset(buffer, 'x', sizeof buffer);
     ASSERT_EQ(CheckCall(store, call, "CW", "20", 12, buffer), 0);
@@ -110,7 +111,7 @@ TEST(CallCheckMessageTest, LongCallIsCutInsideTheRoom) {
 
 TEST(CallCheckMessageTest, NullBufferIsNotWritten) {
   QsoStore store;
-  store.Append(Stored("RA3ABC", "20", "CW", At(0, 12)));
+  store.AppendIfNew(Stored("RA3ABC", "20", "CW", At(0, 12)));
   EXPECT_EQ(CheckCall(store, "RA3ABC", "CW", "20", 12, nullptr), 0);
   EXPECT_EQ(CheckCall(QsoStore(), "RA3ABC", "CW", "20", 12, nullptr), 1);
 }

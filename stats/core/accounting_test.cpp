@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stats/core/ubn_report.h"
+#include "stats/test_support/memory_env.h"
 #include "stats/test_support/temp_dir.h"
 
 namespace stats {
@@ -32,12 +33,12 @@ QsoInput Qso(std::string_view call = "UA1AAA", std::string_view code = "A01",
 
 class AccountingTest : public ::testing::Test {
  protected:
-  testing::ScopedWorkDir dir_;
+  testing::MemoryEnv env_;
   ContestState state_;
 };
 
 TEST_F(AccountingTest, ReportHoldsOneLinePerRejectionInCallOrder) {
-  StartReport("UA3A");
+  StartReport(env_, "UA3A");
   QsoInput wrong_mode = Qso("UA1AAA", "", "cw");  // mode fails first
   QsoInput no_sent = Qso("UA1AAB", "A01");
   no_sent.exchange_sent = "";
@@ -49,14 +50,14 @@ TEST_F(AccountingTest, ReportHoldsOneLinePerRejectionInCallOrder) {
   no_time.frequency_hz = 999;
   QsoInput accepted = Qso("UA1AAF", "q18");
 
-  EXPECT_EQ(AddQso(state_, wrong_mode), 0);
-  EXPECT_EQ(AddQso(state_, no_sent), 0);
-  EXPECT_EQ(AddQso(state_, no_received), 0);
-  EXPECT_EQ(AddQso(state_, bad_code), 0);
-  EXPECT_EQ(AddQso(state_, no_time), 0);
-  EXPECT_EQ(AddQso(state_, accepted), 1);
+  EXPECT_EQ(AddQso(env_, state_, wrong_mode), 0);
+  EXPECT_EQ(AddQso(env_, state_, no_sent), 0);
+  EXPECT_EQ(AddQso(env_, state_, no_received), 0);
+  EXPECT_EQ(AddQso(env_, state_, bad_code), 0);
+  EXPECT_EQ(AddQso(env_, state_, no_time), 0);
+  EXPECT_EQ(AddQso(env_, state_, accepted), 1);
 
-  EXPECT_EQ(ReadBytes("UA3A-ubn.txt"),
+  EXPECT_EQ(env_.Bytes("UA3A-ubn.txt"),
             testing::SourceFile("stats/core/testdata/report.golden"));
   ASSERT_EQ(state_.store.size(), 1u);
   EXPECT_EQ(state_.store.View(0).exchange_received, "q18");
@@ -65,15 +66,15 @@ TEST_F(AccountingTest, ReportHoldsOneLinePerRejectionInCallOrder) {
 }
 
 TEST_F(AccountingTest, AcceptedQsoStillCreatesAnEmptyReport) {
-  EXPECT_EQ(AddQso(state_, Qso()), 1);
-  EXPECT_EQ(ReadBytes("UA3A-ubn.txt"), "");
+  EXPECT_EQ(AddQso(env_, state_, Qso()), 1);
+  EXPECT_EQ(env_.Bytes("UA3A-ubn.txt"), "");
 }
 
 TEST_F(AccountingTest, PortableCallSignWritesBesideTheOthers) {
   QsoInput q = Qso("UA1AAA", "X01");
   q.own_call = "UA3A/P";
-  EXPECT_EQ(AddQso(state_, q), 0);
-  EXPECT_NE(ReadBytes("UA3A_P-ubn.txt").find("X01 KDA Code"),
+  EXPECT_EQ(AddQso(env_, state_, q), 0);
+  EXPECT_NE(env_.Bytes("UA3A_P-ubn.txt").find("X01 KDA Code"),
             std::string::npos);
   EXPECT_EQ(ReportFileName("..\\a:b*c?d\"e<f>g|h\x01/"),
             ".._a_b_c_d_e_f_g_h__-ubn.txt");
@@ -81,27 +82,27 @@ TEST_F(AccountingTest, PortableCallSignWritesBesideTheOthers) {
 }
 
 TEST_F(AccountingTest, BandJoinsTheListBeforeTheCodeTest) {
-  EXPECT_EQ(AddQso(state_, Qso("UA1AAA", "X01", "CW", "40")), 0);
-  EXPECT_EQ(AddQso(state_, Qso("UA1AAA", "A01", "FM", "80")), 0);
-  EXPECT_EQ(AddQso(state_, Qso("UA1AAA", "", "CW", "10")), 0);
+  EXPECT_EQ(AddQso(env_, state_, Qso("UA1AAA", "X01", "CW", "40")), 0);
+  EXPECT_EQ(AddQso(env_, state_, Qso("UA1AAA", "A01", "FM", "80")), 0);
+  EXPECT_EQ(AddQso(env_, state_, Qso("UA1AAA", "", "CW", "10")), 0);
   ASSERT_EQ(state_.bands.size(), 1u);
   EXPECT_EQ(state_.bands.at(0), "40");
   EXPECT_EQ(state_.store.size(), 0u);
 }
 
 TEST_F(AccountingTest, EqualRecordIsStoredOnce) {
-  EXPECT_EQ(AddQso(state_, Qso()), 1);
-  EXPECT_EQ(AddQso(state_, Qso()), 1);
+  EXPECT_EQ(AddQso(env_, state_, Qso()), 1);
+  EXPECT_EQ(AddQso(env_, state_, Qso()), 1);
   EXPECT_EQ(state_.store.size(), 1u);
   QsoInput other_report = Qso();
   other_report.rst_received = "559";
-  EXPECT_EQ(AddQso(state_, other_report), 1);
+  EXPECT_EQ(AddQso(env_, state_, other_report), 1);
   QsoInput other_block = Qso();
   other_block.block_text17 = "x";
-  EXPECT_EQ(AddQso(state_, other_block), 1);
+  EXPECT_EQ(AddQso(env_, state_, other_block), 1);
   QsoInput other_status = Qso();
   other_status.time.m_status = COleDateTime::kInvalid;
-  EXPECT_EQ(AddQso(state_, other_status), 1);
+  EXPECT_EQ(AddQso(env_, state_, other_status), 1);
   EXPECT_EQ(state_.store.size(), 4u);
 }
 
@@ -110,9 +111,9 @@ TEST_F(AccountingTest, RemoveTakesTheEarliestMatchOnly) {
   QsoInput second = Qso("UA1AAA", "B02");
   second.time = kEvening;
   QsoInput other = Qso("UA1AAB", "A01");
-  AddQso(state_, first);
-  AddQso(state_, other);
-  AddQso(state_, second);
+  AddQso(env_, state_, first);
+  AddQso(env_, state_, other);
+  AddQso(env_, state_, second);
 
   // The deleted QSO's own fields play no part: the earliest match goes.
   EXPECT_EQ(RemoveQso(state_, second), 1);

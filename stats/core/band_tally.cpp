@@ -15,13 +15,7 @@ void BandTally::Count(const TallyEntry& qso, int32_t step) {
   if (qso.band >= bands_.size()) bands_.resize(qso.band + 1);
   BandCount& row = bands_[qso.band];
   row.qsos += step;
-  if (qso.mode == "CW") {
-    row.cw += step;
-  } else if (qso.mode == "SSB") {
-    row.ssb += step;
-  } else if (qso.mode == "RTTY") {
-    row.rtty += step;
-  }
+  row.points += step * qso.points;
   if (qso.kda_key == TallyEntry::kNoKey) return;
   const uint64_t pair = (static_cast<uint64_t>(qso.band) << 32) | qso.kda_key;
   int32_t& uses = key_uses_[pair];

@@ -11,17 +11,12 @@
 
 namespace stats {
 
-// What the summary shows of one band: QSOs with a call sign, those of each
-// contest mode, and the distinct multiplier keys among them.
+// What the summary shows of one band: QSOs with a call sign, the points of
+// those in a contest mode, and the distinct multiplier keys among them.
 struct BandCount {
   int32_t qsos = 0;
-  int32_t cw = 0;
-  int32_t ssb = 0;
-  int32_t rtty = 0;
+  int32_t points = 0;
   int32_t kda = 0;
-
-  // CW 2, SSB 1, RTTY 3 points; any other mode none.
-  int32_t Points() const { return ssb + 2 * cw + 3 * rtty; }
 };
 
 // One stored QSO as the tally sees it. `band` and `kda_key` are ids of the
@@ -29,7 +24,7 @@ struct BandCount {
 struct TallyEntry {
   static constexpr uint32_t kNoKey = UINT32_MAX;
   uint32_t band;
-  std::string_view mode;
+  int32_t points;
   bool has_call;
   uint32_t kda_key;
 };

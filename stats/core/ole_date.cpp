@@ -4,6 +4,7 @@
 #include "stats/core/ole_date.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace stats {
 namespace {
@@ -58,6 +59,49 @@ std::optional<CalendarTime> ToCalendar(const COleDateTime& time) {
   out.minute = static_cast<int>(seconds / 60 % 60);
   out.second = static_cast<int>(seconds % 60);
   return out;
+}
+
+std::string FormatCalendar(const CalendarTime& time, std::string_view pattern) {
+  std::string text;
+  text.reserve(pattern.size() + 8);
+  auto append = [&text](int value, int digits) {
+    char field[16];
+    std::snprintf(field, sizeof field, "%0*d", digits, value);
+    text.append(field);
+  };
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '%' || i + 1 == pattern.size()) {
+      text.push_back(pattern[i]);
+      continue;
+    }
+    switch (pattern[++i]) {
+      case 'Y':
+        append(time.year, 4);
+        break;
+      case 'm':
+        append(time.month, 2);
+        break;
+      case 'd':
+        append(time.day, 2);
+        break;
+      case 'H':
+        append(time.hour, 2);
+        break;
+      case 'k':
+        append(time.hour, 1);
+        break;
+      case 'M':
+        append(time.minute, 2);
+        break;
+      case 'S':
+        append(time.second, 2);
+        break;
+      default:
+        text.push_back(pattern[i]);
+        break;
+    }
+  }
+  return text;
 }
 
 }  // namespace stats

@@ -8,6 +8,8 @@
 #define STATS_CORE_OLE_DATE_H_
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "stats/stats.h"
 
@@ -37,6 +39,13 @@ std::optional<CalendarTime> ToCalendar(const COleDateTime& time);
 
 // Returns the OLE day number of a date in the proleptic Gregorian calendar.
 long DayNumber(int year, int month, int day);
+
+// Returns `pattern` with each field code replaced by its value: %Y the year
+// (four digits), %m the month, %d the day, %H the hour, %M the minute and %S
+// the second (two digits each), %k the hour without a leading zero, %% a
+// percent sign. Every other character stands as it is. All the date texts of
+// the plug-in and its tools are made here.
+std::string FormatCalendar(const CalendarTime& time, std::string_view pattern);
 
 }  // namespace stats
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "stats/core/print_scan.h"
+#include "stats/core/qso_rules.h"
 
 namespace stats {
 namespace {
@@ -29,14 +30,18 @@ Print MatchPrint(std::string_view call, uint32_t band, uint32_t mode) {
   return ToPrint(Mix(Mix(Fnv1a(call), band), mode));
 }
 
-std::string PackTexts(const QsoRecord& r) {
+std::string PackTexts(const QsoView& r) {
   std::string packed;
-  for (const std::string* text :
-       {&r.call, &r.block_text10, &r.block_text17, &r.rst_received, &r.rst_sent,
-        &r.exchange_received, &r.exchange_sent}) {
-    packed.append(*text).push_back('\0');
+  for (std::string_view text :
+       {r.call, r.block_text10, r.block_text17, r.rst_received, r.rst_sent,
+        r.exchange_received, r.exchange_sent}) {
+    packed.append(text).push_back('\0');
   }
   return packed;
+}
+
+bool SameTime(const COleDateTime& a, const COleDateTime& b) {
+  return a.m_status == b.m_status && a.m_dt == b.m_dt;
 }
 
 Print RecordPrint(std::string_view packed, int32_t frequency_khz,
@@ -80,29 +85,7 @@ QsoView QsoStore::View(size_t index) const {
   return view;
 }
 
-QsoRecord QsoStore::At(size_t index) const {
-  const QsoView v = View(index);
-  QsoRecord r;
-  r.call = v.call;
-  r.block_text10 = v.block_text10;
-  r.block_text17 = v.block_text17;
-  r.band = v.band;
-  r.mode = v.mode;
-  r.rst_received = v.rst_received;
-  r.rst_sent = v.rst_sent;
-  r.exchange_received = v.exchange_received;
-  r.exchange_sent = v.exchange_sent;
-  r.kda_key = v.kda_key;
-  r.frequency_khz = v.frequency_khz;
-  r.time = v.time;
-  return r;
-}
-
-size_t QsoStore::FindEqual(const QsoRecord& record) const {
-  return FindEqualPacked(record, PackTexts(record));
-}
-
-size_t QsoStore::FindEqualPacked(const QsoRecord& record,
+size_t QsoStore::FindEqualPacked(const QsoView& record,
                                  const std::string& packed) const {
   const uint32_t band = bands_.Find(record.band);
   const uint32_t mode = modes_.Find(record.mode);
@@ -149,19 +132,14 @@ size_t QsoStore::FindMatch(std::string_view call, std::string_view band,
   return npos;
 }
 
-void QsoStore::Append(const QsoRecord& record) {
-  AppendPacked(record, PackTexts(record));
-}
-
-bool QsoStore::AppendIfNew(const QsoRecord& record) {
+bool QsoStore::AppendIfNew(const QsoView& record) {
   const std::string packed = PackTexts(record);
   if (FindEqualPacked(record, packed) != npos) return false;
   AppendPacked(record, packed);
   return true;
 }
 
-void QsoStore::AppendPacked(const QsoRecord& record,
-                            const std::string& packed) {
+void QsoStore::AppendPacked(const QsoView& record, const std::string& packed) {
   Slot slot;
   slot.time = record.time;
   slot.frequency_khz = record.frequency_khz;
@@ -197,7 +175,8 @@ void QsoStore::Clear() {
 
 TallyEntry QsoStore::TallyOf(const Slot& slot) const {
   const std::string_view key = keys_.Text(slot.kda_key);
-  return TallyEntry{slot.band, modes_.Text(slot.mode), slot.texts[0] != '\0',
+  return TallyEntry{slot.band, PointsOf(modes_.Text(slot.mode)),
+                    slot.texts[0] != '\0',
                     key.empty() ? TallyEntry::kNoKey : slot.kda_key};
 }
 

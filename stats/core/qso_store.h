@@ -20,12 +20,14 @@
 
 #include "stats/core/band_tally.h"
 #include "stats/core/print_scan.h"
-#include "stats/core/qso_record.h"
 #include "stats/core/string_pool.h"
+#include "stats/stats.h"
 
 namespace stats {
 
-// A stored record's fields, valid until the store next changes.
+// The fields of one QSO as the store keeps it, viewed: a record to store
+// (texts owned by the caller for the duration of the call) or a stored
+// record (valid until the store next changes).
 struct QsoView {
   std::string_view call;
   std::string_view block_text10;
@@ -37,8 +39,8 @@ struct QsoView {
   std::string_view exchange_received;
   std::string_view exchange_sent;
   std::string_view kda_key;
-  int32_t frequency_khz;
-  COleDateTime time;
+  int32_t frequency_khz = 0;
+  COleDateTime time{0.0, COleDateTime::kValid};
 };
 
 class QsoStore {
@@ -49,20 +51,16 @@ class QsoStore {
 
   // Requires: index < size().
   QsoView View(size_t index) const;
-  QsoRecord At(size_t index) const;
-
-  // Returns the position of the first record equal to `record`, or npos.
-  size_t FindEqual(const QsoRecord& record) const;
 
   // Returns the position of the first record at or after `from` whose call,
   // band and mode equal the given texts byte for byte, or npos.
   size_t FindMatch(std::string_view call, std::string_view band,
                    std::string_view mode, size_t from = 0) const;
 
-  void Append(const QsoRecord& record);
-  // Appends `record` unless an equal record is stored; returns true when it
-  // was appended.
-  bool AppendIfNew(const QsoRecord& record);
+  // Appends `record` unless an equal record is stored: one whose ten texts
+  // are equal byte for byte and whose frequency and time are equal (the
+  // time's status and value). Returns true when it was appended.
+  bool AppendIfNew(const QsoView& record);
   // Requires: index < size(). Later records move down one place.
   void RemoveAt(size_t index);
   // Removes every record and releases their storage.
@@ -89,16 +87,16 @@ class QsoStore {
   };
 
   TallyEntry TallyOf(const Slot& slot) const;
-  // `packed` is PackTexts(record), made once per call by the callers.
-  size_t FindEqualPacked(const QsoRecord& record,
+  // `packed` is PackTexts(record).
+  size_t FindEqualPacked(const QsoView& record,
                          const std::string& packed) const;
-  void AppendPacked(const QsoRecord& record, const std::string& packed);
+  void AppendPacked(const QsoView& record, const std::string& packed);
 
   StringPool bands_;
   StringPool modes_;
   StringPool keys_;
-  std::deque<Slot> slots_;  // grows in small blocks: no doubling slack
-  std::vector<Print> match_prints_;   // call, band and mode
+  std::deque<Slot> slots_;           // grows in small blocks: no doubling slack
+  std::vector<Print> match_prints_;  // call, band and mode
   std::vector<Print> record_prints_;  // every field
   BandTally tally_;
 };

@@ -2,43 +2,70 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace stats {
 namespace {
 
-QsoRecord Record(const std::string& call, const std::string& band = "20") {
-  QsoRecord r;
-  r.call = call;
-  r.block_text10 = "b10";
-  r.band = band;
-  r.mode = "CW";
-  r.rst_received = "599";
-  r.rst_sent = "579";
-  r.exchange_received = "a01 ";
-  r.exchange_sent = "B02";
-  r.kda_key = "A01CW12";
-  r.frequency_khz = 14025;
-  r.time = COleDateTime{40000.5, 0};
-  return r;
+// A record with texts of its own, so that tests can vary one field.
+struct OwnedQso {
+  std::string call, block_text10, block_text17, band, mode, rst_received,
+      rst_sent, exchange_received, exchange_sent, kda_key;
+  int32_t frequency_khz = 14025;
+  COleDateTime time{40000.5, 0};
+
+  QsoView View() const {
+    QsoView v;
+    v.call = call;
+    v.block_text10 = block_text10;
+    v.block_text17 = block_text17;
+    v.band = band;
+    v.mode = mode;
+    v.rst_received = rst_received;
+    v.rst_sent = rst_sent;
+    v.exchange_received = exchange_received;
+    v.exchange_sent = exchange_sent;
+    v.kda_key = kda_key;
+    v.frequency_khz = frequency_khz;
+    v.time = time;
+    return v;
+  }
+};
+
+OwnedQso Record(const std::string& call, const std::string& band = "20") {
+  return OwnedQso{call,  "b10", "",     band,  "CW",
+                  "599", "579", "a01 ", "B02", "A01CW12"};
+}
+
+bool SameFields(const QsoView& a, const QsoView& b) {
+  return a.call == b.call && a.block_text10 == b.block_text10 &&
+         a.block_text17 == b.block_text17 && a.band == b.band &&
+         a.mode == b.mode && a.rst_received == b.rst_received &&
+         a.rst_sent == b.rst_sent &&
+         a.exchange_received == b.exchange_received &&
+         a.exchange_sent == b.exchange_sent && a.kda_key == b.kda_key &&
+         a.frequency_khz == b.frequency_khz && a.time.m_dt == b.time.m_dt &&
+         a.time.m_status == b.time.m_status;
 }
 
 TEST(QsoStoreTest, KeepsEveryFieldAndTheOrder) {
   QsoStore store;
-  for (const char* call : {"A", "B", "C"}) store.Append(Record(call));
-  EXPECT_EQ(store.At(1), Record("B"));
+  for (const char* call : {"A", "B", "C"}) {
+    EXPECT_TRUE(store.AppendIfNew(Record(call).View()));
+  }
+  EXPECT_TRUE(SameFields(store.View(1), Record("B").View()));
   store.RemoveAt(0);
   ASSERT_EQ(store.size(), 2u);
-  EXPECT_EQ(store.At(0).call, "B");
-  EXPECT_EQ(store.At(1).call, "C");
+  EXPECT_EQ(store.View(0).call, "B");
+  EXPECT_EQ(store.View(1).call, "C");
   store.Clear();
   EXPECT_EQ(store.size(), 0u);
 }
 
 TEST(QsoStoreTest, EqualityLooksAtEveryField) {
-  QsoStore store;
-  const QsoRecord base = Record("UA1AAA");
-  store.Append(base);
-  EXPECT_EQ(store.FindEqual(base), 0u);
-  std::vector<QsoRecord> variants(13, base);
+  const OwnedQso base = Record("UA1AAA");
+  std::vector<OwnedQso> variants(14, base);
   variants[0].call += "x";
   variants[1].block_text10 += "x";
   variants[2].block_text17 += "x";
@@ -52,22 +79,26 @@ TEST(QsoStoreTest, EqualityLooksAtEveryField) {
   variants[10].frequency_khz += 1;
   variants[11].time.m_dt += 1e-9;
   variants[12].time.m_status = COleDateTime::kInvalid;
-  for (size_t i = 0; i < variants.size(); ++i) {
-    EXPECT_EQ(store.FindEqual(variants[i]), QsoStore::npos) << i;
-  }
   // Texts that only pack alike must still differ.
-  QsoRecord shifted = base;
-  shifted.call = "UA1AAAb10";
-  shifted.block_text10 = "";
-  EXPECT_EQ(store.FindEqual(shifted), QsoStore::npos);
+  variants[13].call = "UA1AAAb10";
+  variants[13].block_text10 = "";
+  for (size_t i = 0; i < variants.size(); ++i) {
+    QsoStore store;
+    ASSERT_TRUE(store.AppendIfNew(base.View()));
+    EXPECT_FALSE(store.AppendIfNew(base.View()));
+    EXPECT_TRUE(store.AppendIfNew(variants[i].View())) << i;
+    EXPECT_FALSE(store.AppendIfNew(variants[i].View())) << i;
+  }
 }
 
 TEST(QsoStoreTest, FindMatchScansInStoreOrder) {
   QsoStore store;
-  store.Append(Record("A", "20"));
-  store.Append(Record("B", "20"));
-  store.Append(Record("A", "40"));
-  store.Append(Record("A", "20"));
+  for (const auto& [call, band] :
+       {std::pair{"A", "20"}, {"B", "20"}, {"A", "40"}, {"A", "20"}}) {
+    OwnedQso r = Record(call, band);
+    r.frequency_khz = static_cast<int32_t>(store.size());  // all distinct
+    store.AppendIfNew(r.View());
+  }
   EXPECT_EQ(store.FindMatch("A", "20", "CW"), 0u);
   EXPECT_EQ(store.FindMatch("A", "20", "CW", 1), 3u);
   EXPECT_EQ(store.FindMatch("A", "40", "CW"), 2u);
@@ -77,13 +108,12 @@ TEST(QsoStoreTest, FindMatchScansInStoreOrder) {
 
 TEST(QsoStoreTest, TallyFollowsAppendAndRemove) {
   QsoStore store;
-  QsoRecord empty_call = Record("");
-  store.Append(Record("A"));
-  store.Append(Record("B"));  // same key on the same band
-  store.Append(empty_call);
+  store.AppendIfNew(Record("A").View());
+  store.AppendIfNew(Record("B").View());  // same key on the same band
+  store.AppendIfNew(Record("").View());   // no call: not in the rows
   BandCount row = store.tally().ForBand(store.BandId("20"));
   EXPECT_EQ(row.qsos, 2);
-  EXPECT_EQ(row.Points(), 4);
+  EXPECT_EQ(row.points, 4);
   EXPECT_EQ(row.kda, 1);
   store.RemoveAt(0);
   store.RemoveAt(0);

@@ -4,8 +4,6 @@
 
 #include "stats/core/time_text.h"
 
-#include <cstdio>
-
 #include "stats/core/ole_date.h"
 
 namespace stats {
@@ -13,10 +11,7 @@ namespace stats {
 std::string TimeText(const COleDateTime& time) {
   const std::optional<CalendarTime> t = ToCalendar(time);
   if (!t) return std::string();
-  char text[48];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d %d:%02d:%02d", t->day,
-                t->month, t->year, t->hour, t->minute, t->second);
-  return text;
+  return FormatCalendar(*t, "%d.%m.%Y %k:%M:%S");
 }
 
 std::string DateField(const std::string& s) {

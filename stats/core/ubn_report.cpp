@@ -3,9 +3,7 @@
 
 #include "stats/core/ubn_report.h"
 
-#include <cstdio>
-
-#include "stats/core/os.h"
+#include "stats/core/kda_codes.h"
 
 namespace stats {
 
@@ -25,20 +23,17 @@ std::string ReportFileName(std::string_view call) {
   return SafeFileName(call) + "-ubn.txt";
 }
 
-void StartReport(std::string_view call) {
-  std::FILE* file = os::OpenFile(ReportFileName(call), "wb");
-  if (file == nullptr) return;
+void StartReport(Env& env, std::string_view call) {
   std::string header = "Zelmar Test UBN file ";
   header.append(call).append("\r\n\r\n");
-  std::fwrite(header.data(), 1, header.size(), file);
-  std::fclose(file);
+  env.WriteFile(ReportFileName(call), header);
 }
 
-std::string ProblemLine(const ProblemQso& q, Problem problem,
-                        std::string_view normalised) {
-  std::string line = "QSO: " + std::to_string(q.frequency_khz);
+std::string ProblemLine(const QsoInput& q, std::string_view date_field,
+                        Problem problem) {
+  std::string line = "QSO: " + std::to_string(q.frequency_hz / 1000);
   for (std::string_view piece :
-       {q.mode, q.date_field, q.own_call, q.rst_sent, q.exchange_sent,
+       {q.mode, date_field, q.own_call, q.rst_sent, q.exchange_sent,
         q.worked_call, q.rst_received, q.exchange_received}) {
     line.append("  ").append(piece);
   }
@@ -50,7 +45,7 @@ std::string ProblemLine(const ProblemQso& q, Problem problem,
       line.append("No RX number\r\n");
       break;
     case Problem::kNotKdaCode:
-      line.append("  ").append(normalised);
+      line.append("  ").append(NormaliseExchange(q.exchange_received));
       line.append(" KDA Code  is not acceptable \r\n");
       break;
   }

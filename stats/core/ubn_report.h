@@ -5,9 +5,12 @@
 #ifndef STATS_CORE_UBN_REPORT_H_
 #define STATS_CORE_UBN_REPORT_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "stats/core/env.h"
+#include "stats/core/qso_input.h"
+#include "stats/core/qso_rules.h"
 
 namespace stats {
 
@@ -21,27 +24,13 @@ std::string ReportFileName(std::string_view call);
 
 // Creates or empties the report of `call` and writes its header. Failures
 // are ignored.
-void StartReport(std::string_view call);
+void StartReport(Env& env, std::string_view call);
 
-// The pieces of a problem line, as the host passed them.
-struct ProblemQso {
-  uint32_t frequency_khz;
-  std::string_view mode;
-  std::string_view date_field;
-  std::string_view own_call;
-  std::string_view rst_sent;
-  std::string_view exchange_sent;
-  std::string_view worked_call;
-  std::string_view rst_received;
-  std::string_view exchange_received;
-};
-
-enum class Problem { kNoTestMode, kNoExchange, kNotKdaCode };
-
-// Returns one problem line with its CR LF. `normalised` is the normalised
-// received exchange, shown for kNotKdaCode only.
-std::string ProblemLine(const ProblemQso& qso, Problem problem,
-                        std::string_view normalised);
+// Returns the problem line of a rejected QSO with its CR LF. `date_field` is
+// the QSO time as DateField gives it; for kNotKdaCode the normalised received
+// exchange is shown as well.
+std::string ProblemLine(const QsoInput& qso, std::string_view date_field,
+                        Problem problem);
 
 }  // namespace stats
 

@@ -4,13 +4,11 @@
 
 #include "stats/results/cabrillo.h"
 
-#include <cstdio>
 #include <iterator>
 #include <vector>
 
 #include "stats/core/ole_date.h"
-#include "stats/core/os.h"
-#include "stats/core/whole_file.h"
+#include "stats/core/qso_rules.h"
 
 namespace stats {
 namespace {
@@ -59,11 +57,7 @@ constexpr QsoColumn kQsoColumns[] = {
 
 std::string DateTimeField(const COleDateTime& time) {
   const std::optional<CalendarTime> t = ToCalendar(time);
-  if (!t) return std::string();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d%02d", t->year, t->month,
-                t->day, t->hour, t->minute);
-  return text;
+  return t ? FormatCalendar(*t, "%Y-%m-%d %H%M") : std::string();
 }
 
 // Appends `text` padded with blanks on the right to at least `width`.
@@ -78,37 +72,30 @@ void AppendRight(std::string& line, std::string_view text, size_t width) {
   line.append(text);
 }
 
-std::string ReadInsertFile() {
+std::string ReadInsertFile(Env& env) {
   std::string bytes;
-  if (!ReadWholeFile(kCabrilloInsertFile, &bytes)) {
+  if (!env.ReadFile(kCabrilloInsertFile, &bytes)) {
     // Leave an empty file for the user to fill; never truncate one.
-    if (std::FILE* file = os::OpenFile(kCabrilloInsertFile, "ab")) {
-      std::fclose(file);
-    }
+    env.AppendFile(kCabrilloInsertFile, {});
   }
   return bytes;
 }
 
 }  // namespace
 
-const char* CabrilloMode(std::string_view mode) {
-  if (mode == "CW") return "CW";
-  if (mode == "RTTY") return "RY";
-  if (mode == "SSB") return "PH";
-  return "??";
-}
-
-void AddCabrilloLine(LogHeader& header, std::string_view worked_call,
-                     int32_t frequency_khz, std::string_view cabrillo_mode,
-                     const COleDateTime& time, std::string_view rst_sent,
-                     std::string_view exchange_sent,
-                     std::string_view rst_received,
-                     std::string_view exchange_received) {
-  const std::string frequency = std::to_string(frequency_khz);
-  const std::string date_time = DateTimeField(time);
-  const std::string_view values[] = {
-      frequency,     cabrillo_mode, date_time,    header.call_sign, rst_sent,
-      exchange_sent, worked_call,   rst_received, exchange_received};
+void AddCabrilloLine(LineList& lines, std::string_view own_call,
+                     const QsoView& qso) {
+  const std::string frequency = std::to_string(qso.frequency_khz);
+  const std::string date_time = DateTimeField(qso.time);
+  const std::string_view values[] = {frequency,
+                                     CabrilloModeOf(qso.mode),
+                                     date_time,
+                                     own_call,
+                                     qso.rst_sent,
+                                     qso.exchange_sent,
+                                     qso.call,
+                                     qso.rst_received,
+                                     qso.exchange_received};
   static_assert(std::size(values) == std::size(kQsoColumns), "one per column");
   std::string line = "QSO:";
   line.reserve(96);
@@ -121,10 +108,11 @@ void AddCabrilloLine(LogHeader& header, std::string_view worked_call,
     }
   }
   line.append("\r\n");
-  header.qso_lines.Append(line);
+  lines.Append(line);
 }
 
-std::string WriteCabrilloLog(const LogHeader& header, int32_t claimed_score) {
+std::string WriteCabrilloLog(Env& env, const LogHeader& header,
+                             const LineList& lines, int32_t claimed_score) {
   const std::string file_name = header.file_stem + ".cbr";
   std::string head = "START-OF-LOG: 2.0\r\n";
   for (const HeaderRow& row : kHeaderRows) {
@@ -135,22 +123,20 @@ std::string WriteCabrilloLog(const LogHeader& header, int32_t claimed_score) {
     }
     head.append("\r\n");
   }
-  const std::string insert = ReadInsertFile();
-  ReplaceWholeFile(
-      file_name, {head, insert, header.qso_lines.joined(), "END-OF-LOG:\r\n"});
-  return "File produced: " + file_name;
+  const std::string insert = ReadInsertFile(env);
+  const bool written = env.ReplaceFile(
+      file_name, {head, insert, lines.joined(), "END-OF-LOG:\r\n"});
+  return (written ? "File produced: " : "File not produced: ") + file_name;
 }
 
-std::string ExportCabrilloLog(LogHeader& header, const QsoStore& store,
-                              int32_t claimed_score) {
-  header.qso_lines.Clear();
+std::string ExportCabrilloLog(Env& env, const LogHeader& header,
+                              const QsoStore& store, int32_t claimed_score,
+                              LineList& lines) {
+  lines.Clear();
   for (size_t i = 0, n = store.size(); i < n; ++i) {
-    const QsoView q = store.View(i);
-    AddCabrilloLine(header, q.call, q.frequency_khz, CabrilloMode(q.mode),
-                    q.time, q.rst_sent, q.exchange_sent, q.rst_received,
-                    q.exchange_received);
+    AddCabrilloLine(lines, header.call_sign, store.View(i));
   }
-  return WriteCabrilloLog(header, claimed_score);
+  return WriteCabrilloLog(env, header, lines, claimed_score);
 }
 
 }  // namespace stats

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "stats/core/env.h"
 #include "stats/core/qso_store.h"
+#include "stats/results/line_list.h"
 #include "stats/station/log_header.h"
 
 namespace stats {
@@ -16,27 +18,22 @@ namespace stats {
 // The user's extra header lines, copied unchanged into every log.
 constexpr const char* kCabrilloInsertFile = "cabrillo.ini";
 
-// Returns "CW", "RY" or "PH" for the modes "CW", "RTTY" and "SSB" (exact
-// texts), "??" for anything else.
-const char* CabrilloMode(std::string_view mode);
+// Formats the QSO line of a stored QSO (own call sign `own_call`), with its
+// CR LF, and appends it to `lines`.
+void AddCabrilloLine(LineList& lines, std::string_view own_call,
+                     const QsoView& qso);
 
-// Formats one QSO line of the log and appends it to header.qso_lines.
-void AddCabrilloLine(LogHeader& header, std::string_view worked_call,
-                     int32_t frequency_khz, std::string_view cabrillo_mode,
-                     const COleDateTime& time, std::string_view rst_sent,
-                     std::string_view exchange_sent,
-                     std::string_view rst_received,
-                     std::string_view exchange_received);
+// Writes header.file_stem + ".cbr" from the header, `lines` and the claimed
+// score through `env`. The old log is replaced only once the new one is
+// written whole. Returns "File produced: <stem>.cbr" when it was, else
+// "File not produced: <stem>.cbr" (the old log, if any, is unchanged).
+std::string WriteCabrilloLog(Env& env, const LogHeader& header,
+                             const LineList& lines, int32_t claimed_score);
 
-// Writes header.file_stem + ".cbr" from the header, its QSO lines and the
-// claimed score. The old log is replaced only once the new one is written
-// whole; when it cannot be written nothing is reported. Returns the
-// confirmation text "File produced: <stem>.cbr".
-std::string WriteCabrilloLog(const LogHeader& header, int32_t claimed_score);
-
-// Refills header.qso_lines from `store` and writes the log.
-std::string ExportCabrilloLog(LogHeader& header, const QsoStore& store,
-                              int32_t claimed_score);
+// Refills `lines` from `store` and writes the log (WriteCabrilloLog).
+std::string ExportCabrilloLog(Env& env, const LogHeader& header,
+                              const QsoStore& store, int32_t claimed_score,
+                              LineList& lines);
 
 }  // namespace stats
 

@@ -2,17 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "stats/test_support/memory_env.h"
 #include "stats/test_support/temp_dir.h"
 
 namespace stats {
 namespace {
 
-using testing::ReadBytes;
-using testing::WriteBytes;
-
-QsoRecord Record(const char* call, int32_t khz, const char* mode,
-                 COleDateTime time, const char* received) {
-  QsoRecord r;
+QsoView Record(const char* call, int32_t khz, const char* mode,
+               COleDateTime time, const char* received) {
+  QsoView r;
   r.call = call;
   r.band = "20";
   r.mode = mode;
@@ -39,57 +37,54 @@ LogHeader FullHeader() {
   h.soap_box = "Fine\r\nSOAPBOX: Thanks";
   h.contest = "IGNORED";
   h.claimed = "999";
-  h.qso_lines.Append("stale line\r\n");
   return h;
 }
 
 class CabrilloTest : public ::testing::Test {
  protected:
-  testing::ScopedWorkDir dir_;
+  testing::MemoryEnv env_;
+  LineList lines_;
 };
 
 TEST_F(CabrilloTest, FullLogMatchesTheGoldenFile) {
-  WriteBytes(kCabrilloInsertFile, "X-EXTRA: one\r\nX-EXTRA: two");
+  env_.files[kCabrilloInsertFile] = "X-EXTRA: one\r\nX-EXTRA: two";
   QsoStore store;
   const COleDateTime t{40638.0 + (14 * 3600 + 5 * 60 + 59.6) / 86400.0, 0};
-  store.Append(Record("RA1AA", 7010, "CW", t, "A01"));
-  store.Append(Record("RA1ABCDEFGHIJKLMN", 144100, "SSB", t, "b19 "));
-  store.Append(Record("RA1AC", 3510, "RTTY", t, ""));
-  store.Append(Record("RA1AD", 14000, "cw",
-                      COleDateTime{40638.5, COleDateTime::kNull}, "Z03"));
-  store.Append(Record("", 28000, "FM", COleDateTime{1e9, 0}, "Z03"));
-  LogHeader header = FullHeader();
-  EXPECT_EQ(ExportCabrilloLog(header, store, 1234),
+  store.AppendIfNew(Record("RA1AA", 7010, "CW", t, "A01"));
+  store.AppendIfNew(Record("RA1ABCDEFGHIJKLMN", 144100, "SSB", t, "b19 "));
+  store.AppendIfNew(Record("RA1AC", 3510, "RTTY", t, ""));
+  store.AppendIfNew(Record("RA1AD", 14000, "cw",
+                           COleDateTime{40638.5, COleDateTime::kNull}, "Z03"));
+  store.AppendIfNew(Record("", 28000, "FM", COleDateTime{1e9, 0}, "Z03"));
+  lines_.Append("stale line\r\n");
+  EXPECT_EQ(ExportCabrilloLog(env_, FullHeader(), store, 1234, lines_),
             "File produced: UA3A_P.cbr");
   const std::string golden =
       testing::SourceFile("stats/results/testdata/full_log.golden");
-  EXPECT_EQ(ReadBytes("UA3A_P.cbr"), golden);
-  EXPECT_EQ(header.qso_lines.size(), 5u);
+  EXPECT_EQ(env_.Bytes("UA3A_P.cbr"), golden);
+  EXPECT_EQ(lines_.size(), 5u);
   // A second export over the same store writes the same file.
-  ExportCabrilloLog(header, store, 1234);
-  EXPECT_EQ(ReadBytes("UA3A_P.cbr"), golden);
-  EXPECT_EQ(ReadBytes("UA3A_P.cbr.tmp"), "<missing>");
+  ExportCabrilloLog(env_, FullHeader(), store, 1234, lines_);
+  EXPECT_EQ(env_.Bytes("UA3A_P.cbr"), golden);
 }
 
 TEST_F(CabrilloTest, EmptyStoreAndMissingInsertFile) {
   LogHeader header;
   header.file_stem = FileStemOf("");
-  EXPECT_EQ(ExportCabrilloLog(header, QsoStore(), 0),
+  EXPECT_EQ(ExportCabrilloLog(env_, header, QsoStore(), 0, lines_),
             "File produced: LUMKA.cbr");
-  EXPECT_EQ(ReadBytes("LUMKA.cbr"),
+  EXPECT_EQ(env_.Bytes("LUMKA.cbr"),
             "START-OF-LOG: 2.0\r\nCALLSIGN: \r\nCATEGORY: \r\n"
             "CLAIMED-SCORE: 0\r\nCLUB: \r\nCONTEST: ZELMAR TEST\r\n"
             "CREATED-BY: MixW \r\nNAME: \r\nADDRESS: \r\nOPERATORS: \r\n"
             "EMAIL: \r\nSOAPBOX: \r\nEND-OF-LOG:\r\n");
-  EXPECT_EQ(ReadBytes(kCabrilloInsertFile), "");  // created, empty
+  EXPECT_EQ(env_.Bytes(kCabrilloInsertFile), "");  // created, empty
 }
 
-TEST_F(CabrilloTest, ModeMap) {
-  EXPECT_STREQ(CabrilloMode("CW"), "CW");
-  EXPECT_STREQ(CabrilloMode("RTTY"), "RY");
-  EXPECT_STREQ(CabrilloMode("SSB"), "PH");
-  EXPECT_STREQ(CabrilloMode("ssb"), "??");
-  EXPECT_STREQ(CabrilloMode(""), "??");
+TEST_F(CabrilloTest, UnwrittenLogIsNotReportedAsProduced) {
+  env_.folders.erase("");  // the host's folder takes no files
+  EXPECT_EQ(ExportCabrilloLog(env_, FullHeader(), QsoStore(), 0, lines_),
+            "File not produced: UA3A_P.cbr");
 }
 
 }  // namespace

@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "stats/results/cabrillo.h"
-#include "stats/station/private_profile.h"
-
 namespace stats {
 namespace {
 
@@ -33,8 +30,8 @@ Summary BuildSummary(ContestState& state) {
   for (size_t i = 0; i < state.bands.size(); ++i) {
     const std::string& band = state.bands.at(i);
     const BandCount row = store.tally().ForBand(store.BandId(band));
-    AppendRow(summary.text, band, row.qsos, row.Points(), row.kda);
-    total_points += row.Points();
+    AppendRow(summary.text, band, row.qsos, row.points, row.kda);
+    total_points += row.points;
     total_kda += row.kda;
   }
   const int32_t points = static_cast<int32_t>(total_points);
@@ -49,21 +46,6 @@ Summary BuildSummary(ContestState& state) {
                 points, kda, summary.score);
   summary.text.append(score_line);
   return summary;
-}
-
-const char* GetResult(ContestState& state, LogHeader& header, int* score) {
-  Summary summary = BuildSummary(state);
-  state.result_text = std::move(summary.text);
-  state.last_score = summary.score;
-  if (score != nullptr) *score = summary.score;
-  WriteIniValue(kSettingsSection, "Claimed",
-                std::to_string(summary.score).c_str(), kSettingsFile);
-  state.result_text.append(kSummaryCredit);
-  if (state.contest_log_flag != 0) {
-    ExportCabrilloLog(header, state.store, state.last_score);
-    if (score != nullptr) *score = -1;
-  }
-  return state.result_text.c_str();
 }
 
 }  // namespace stats

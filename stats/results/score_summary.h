@@ -8,7 +8,6 @@
 #include <string>
 
 #include "stats/core/contest_state.h"
-#include "stats/station/log_header.h"
 
 namespace stats {
 
@@ -24,12 +23,6 @@ struct Summary {
 // The score is total points times total KDA, held at 2147483647 when the
 // product does not fit.
 Summary BuildSummary(ContestState& state);
-
-// The whole score request: builds the summary into state.result_text, sets
-// state.last_score and *score, saves the score as "Claimed" in the settings
-// file and, under the contest log flag, writes the Cabrillo log and sets
-// *score to -1. A null `score` is not written. Returns the summary text.
-const char* GetResult(ContestState& state, LogHeader& header, int* score);
 
 }  // namespace stats
 

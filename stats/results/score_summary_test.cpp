@@ -6,7 +6,7 @@
 #include <random>
 
 #include "stats/core/accounting.h"
-#include "stats/test_support/temp_dir.h"
+#include "stats/test_support/memory_env.h"
 
 namespace stats {
 namespace {
@@ -65,55 +65,54 @@ std::string Recount(const ContestState& state) {
 
 class ScoreSummaryTest : public ::testing::Test {
  protected:
-  testing::ScopedWorkDir dir_;
+  testing::MemoryEnv env_;
   ContestState state_;
-  LogHeader header_;
 };
 
 TEST_F(ScoreSummaryTest, EmptyRun) {
-  int score = 7;
-  EXPECT_STREQ(GetResult(state_, header_, &score),
-               "\tZELMAR TEST \r\n\tQSOs\tPoints\tKDA\r\n"
-               "Total\t 0\t 0\t 0\r\n\r\nScore: 0*0 = 0\r\n"
-               "Scored by the ZELMAR TEST plug-in");
-  EXPECT_EQ(score, 0);
+  const Summary summary = BuildSummary(state_);
+  EXPECT_EQ(summary.text,
+            "\tZELMAR TEST \r\n\tQSOs\tPoints\tKDA\r\n"
+            "Total\t 0\t 0\t 0\r\n\r\nScore: 0*0 = 0\r\n");
+  EXPECT_EQ(summary.score, 0);
 }
 
 TEST_F(ScoreSummaryTest, CountsBandByBand) {
-  AddQso(state_, Qso("A", "A01", "CW", "10", 9.5));
-  AddQso(state_, Qso("B", "A01", "SSB", "10", 9.5));    // other mode: new KDA
-  AddQso(state_, Qso("C", "a01", "RTTY", "10", 10.5));  // other hour
-  AddQso(state_, Qso("D", "A01", "CW", "160", 9.5));    // other band
-  AddQso(state_, Qso("E", "A01", "CW", "160", 9.7));    // same key
-  AddQso(state_, Qso("F", "X01", "CW", "80", 9.5));     // band without QSOs
-  AddQso(state_, Qso("", "B01", "CW", "160", 9.5));     // no call: total only
-  int score = 0;
-  const std::string text = GetResult(state_, header_, &score);
-  EXPECT_EQ(text,
+  AddQso(env_, state_, Qso("A", "A01", "CW", "10", 9.5));
+  AddQso(env_, state_,
+         Qso("B", "A01", "SSB", "10", 9.5));  // other mode: new KDA
+  AddQso(env_, state_, Qso("C", "a01", "RTTY", "10", 10.5));  // other hour
+  AddQso(env_, state_, Qso("D", "A01", "CW", "160", 9.5));    // other band
+  AddQso(env_, state_, Qso("E", "A01", "CW", "160", 9.7));    // same key
+  AddQso(env_, state_, Qso("F", "X01", "CW", "80", 9.5));  // band without QSOs
+  AddQso(env_, state_,
+         Qso("", "B01", "CW", "160", 9.5));  // no call: total only
+  const Summary summary = BuildSummary(state_);
+  EXPECT_EQ(summary.text,
             "\tZELMAR TEST \r\n\tQSOs\tPoints\tKDA\r\n"
             "160\t 2\t 4\t 1\r\n"
             "80\t 0\t 0\t 0\r\n"
             "10\t 3\t 6\t 3\r\n"
             "Total\t 6\t 10\t 4\r\n"
-            "\r\nScore: 10*4 = 40\r\n"
-            "Scored by the ZELMAR TEST plug-in");
-  EXPECT_EQ(score, 40);
-  EXPECT_EQ(state_.last_score, 40);
+            "\r\nScore: 10*4 = 40\r\n");
+  EXPECT_EQ(summary.score, 40);
   EXPECT_EQ(state_.bands.at(0), "160");  // the sorted order stays
-  EXPECT_EQ(GetResult(state_, header_, &score), text);
+  EXPECT_EQ(BuildSummary(state_).text, summary.text);
 }
 
 TEST_F(ScoreSummaryTest, ScoreSaturatesInsteadOfOverflowing) {
   // 90000 points times 30000 keys does not fit in 32 bits.
   QsoStore& store = state_.store;
-  QsoRecord r;
+  QsoView r;
   r.band = "20";
   r.mode = "RTTY";
   r.exchange_sent = r.exchange_received = "A01";
   for (int i = 0; i < 30000; ++i) {
-    r.call = "C" + std::to_string(i);
-    r.kda_key = "K" + std::to_string(i);
-    store.Append(r);
+    const std::string call = "C" + std::to_string(i);
+    const std::string key = "K" + std::to_string(i);
+    r.call = call;
+    r.kda_key = key;
+    store.AppendIfNew(r);
   }
   state_.bands.Add("20");
   const Summary summary = BuildSummary(state_);
@@ -137,7 +136,7 @@ TEST_F(ScoreSummaryTest, TallyMatchesAFullRecount) {
     if (random() % 3 == 0) {
       RemoveQso(state_, q);
     } else {
-      AddQso(state_, q);
+      AddQso(env_, state_, q);
     }
     if (step % 97 == 0) {
       const Summary summary = BuildSummary(state_);

@@ -6,19 +6,27 @@
 #include "stats/station/log_header.h"
 
 #include "stats/core/text.h"
-#include "stats/station/private_profile.h"
-#include "stats/station/station_dialog.h"
 
 namespace stats {
 namespace {
 
-std::string Read(const char* key, const char* fallback = "") {
-  return ReadIniValue(kSettingsSection, key, fallback, kSettingsFile);
-}
+// The settings file as the station setup uses it: one section, keys read
+// with a fallback and written without looking at the result.
+class Settings {
+ public:
+  explicit Settings(Env& env) : env_(env) {}
+  std::string Read(const char* key, const char* fallback = "") {
+    return env_.ReadProfileString(kSettingsSection, key, fallback,
+                                  kSettingsFile);
+  }
+  void Write(const char* key, const std::string& value) {
+    env_.WriteProfileString(kSettingsSection, key, value.c_str(),
+                            kSettingsFile);
+  }
 
-void Write(const char* key, const std::string& value) {
-  WriteIniValue(kSettingsSection, key, value.c_str(), kSettingsFile);
-}
+ private:
+  Env& env_;
+};
 
 std::string FromFileForm(const std::string& text) {
   return ReplaceAll(ReplaceAll(text, "<CR>", "\r"), "<LF>", "\n");
@@ -56,21 +64,22 @@ std::string FileStemOf(std::string_view call_sign) {
   return stem.empty() ? "LUMKA" : std::string(stem);
 }
 
-int SetupStation(LogHeader& header, std::string_view call_sign) {
+int SetupStation(Env& env, const StationFormRunner& form, LogHeader& header,
+                 std::string_view call_sign) {
+  Settings settings(env);
   header.call_sign = std::string(call_sign);
   header.file_stem = FileStemOf(call_sign);
-  header.operators = Read("Operators", header.call_sign.c_str());
-  header.name = Read("Name");
-  header.address = FromFileForm(Read("Address"));
-  header.claimed = Read("Claimed");
+  header.operators = settings.Read("Operators", header.call_sign.c_str());
+  header.name = settings.Read("Name");
+  header.address = FromFileForm(settings.Read("Address"));
+  header.claimed = settings.Read("Claimed");
   header.contest = "ZELMAR TEST";
   header.category = "SOSB MIX-LP";
-  header.email = Read("Email");
-  header.club = Read("Club");
-  header.soap_box = FromFileForm(Read("SoapBox"));
+  header.email = settings.Read("Email");
+  header.club = settings.Read("Club");
+  header.soap_box = FromFileForm(settings.Read("SoapBox"));
 
-  StationDialog dialog;
-  StationTexts& t = dialog.texts;
+  StationTexts t;
   t.call_sign = header.call_sign;
   t.operators = header.operators;
   t.category = header.category;
@@ -81,7 +90,7 @@ int SetupStation(LogHeader& header, std::string_view call_sign) {
   t.email = header.email;
   t.club = header.club;
   t.soap_box = header.soap_box;
-  if (dialog.Run() != 1) return 0;
+  if (RunStationForm(t, form) != 1) return 0;
 
   header.call_sign = t.call_sign;
   header.operators = t.operators;
@@ -93,19 +102,22 @@ int SetupStation(LogHeader& header, std::string_view call_sign) {
   header.club = t.club;
   header.soap_box = ToFileForm(t.soap_box);
 
-  Write("Operators", header.operators);
-  Write("Name", header.name);
-  Write("Address", header.address);
-  Write("Category", header.category);
-  Write("Contest", header.contest);
-  Write("Email", header.email);
-  Write("Club", header.club);
-  Write("SoapBox", header.soap_box);
+  settings.Write("Operators", header.operators);
+  settings.Write("Name", header.name);
+  settings.Write("Address", header.address);
+  settings.Write("Category", header.category);
+  settings.Write("Contest", header.contest);
+  settings.Write("Email", header.email);
+  settings.Write("Club", header.club);
+  settings.Write("SoapBox", header.soap_box);
 
   header.soap_box = ToCabrilloForm(header.soap_box, "SOAPBOX: ");
   header.address = ToCabrilloForm(header.address, "ADDRESS: ");
-  header.qso_lines.Clear();
   return 1;
+}
+
+void SaveClaimedScore(Env& env, int32_t score) {
+  Settings(env).Write("Claimed", std::to_string(score));
 }
 
 }  // namespace stats

@@ -4,10 +4,12 @@
 #ifndef STATS_STATION_LOG_HEADER_H_
 #define STATS_STATION_LOG_HEADER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "stats/results/line_list.h"
+#include "stats/core/env.h"
+#include "stats/station/station_dialog.h"
 
 namespace stats {
 
@@ -27,7 +29,6 @@ struct LogHeader {
   std::string operators;
   std::string category;
   std::string file_stem;  // the Cabrillo log is file_stem + ".cbr"
-  LineList qso_lines;     // the formatted Cabrillo QSO lines
 };
 
 // Returns `text` with every occurrence of `pattern` (not empty) replaced by
@@ -41,9 +42,15 @@ std::string ReplaceAll(std::string_view text, std::string_view pattern,
 std::string FileStemOf(std::string_view call_sign);
 
 // Loads the station details of `call_sign` from the settings file, shows
-// them in the station dialog and, on OK, saves them and prepares them for the
-// Cabrillo log. Returns 1 after OK, 0 otherwise (nothing saved).
-int SetupStation(LogHeader& header, std::string_view call_sign);
+// them to the operator (RunStationForm with `form`) and, on OK, saves them
+// and prepares them for the Cabrillo log. Returns 1 after OK, 0 otherwise
+// (nothing saved).
+int SetupStation(Env& env, const StationFormRunner& form, LogHeader& header,
+                 std::string_view call_sign);
+
+// Saves `score` as "Claimed" in the settings file, for the next dialog.
+// Failures are ignored.
+void SaveClaimedScore(Env& env, int32_t score);
 
 }  // namespace stats
 

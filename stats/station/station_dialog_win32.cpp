@@ -116,7 +116,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wparam,
 
 }  // namespace
 
-int StationDialog::Run() {
+int ShowStationDialog(StationTexts& texts) {
   StationTexts form = texts;
   const INT_PTR result =
       DialogBoxParamA(OwnModule(), MAKEINTRESOURCEA(IDD_STATION), nullptr,

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "stats/core/contest_state.h"
+#include "stats/core/env.h"
 #include "stats/station/log_header.h"
 
 namespace stats {
@@ -15,10 +16,12 @@ constexpr const char* kCompanionCommand = ".\\Plugins\\Tamrik.exe";
 
 // Starts the companion once per loaded library, empties the store and the
 // band list, keeps the contest log flag, starts the problem report of
-// `station_call`, leaves an empty "tmp.tmp", and runs the station setup when
-// the flag is non-zero. Returns 1.
-int ResetStats(ContestState& state, LogHeader& header,
-               std::string_view station_call, int contest_log_flag);
+// `station_call`, leaves an empty "tmp.tmp", and runs the station setup
+// (with `form`) when the flag is non-zero. Every OS call goes through `env`.
+// Returns 1.
+int ResetStats(Env& env, const StationFormRunner& form, ContestState& state,
+               LogHeader& header, std::string_view station_call,
+               int contest_log_flag);
 
 }  // namespace stats
 

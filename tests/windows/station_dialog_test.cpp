@@ -8,12 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "stats/station/station_dialog_ids.h"
 #include "stats/stats.h"
+#include "stats/test_support/temp_dir.h"
 #include "tests/windows/window_tools.h"
 
 namespace {
@@ -22,24 +21,12 @@ namespace fs = std::filesystem;
 using zelmar_test::WaitForWindow;
 using zelmar_test::WindowText;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<missing>";
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using stats::testing::ReadBytes;
 
 class StationDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("zelmar-dialog-" + std::to_string(GetCurrentProcessId()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "Plugins");
-    fs::current_path(dir_);
+    fs::create_directories("Plugins");
     dll_ = LoadLibraryA(STATS_DLL);
     ASSERT_NE(dll_, nullptr);
     reset_ = reinterpret_cast<decltype(&ResetStats0)>(
@@ -49,9 +36,6 @@ class StationDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     if (dll_ != nullptr) FreeLibrary(dll_);
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   // Runs ResetStats0 with the log flag on the host's thread while `operate`
@@ -78,7 +62,7 @@ class StationDialogTest : public ::testing::Test {
     return result;
   }
 
-  fs::path previous_, dir_;
+  stats::testing::ScopedWorkDir dir_;  // freed after the library
   HMODULE dll_ = nullptr;
   decltype(&ResetStats0) reset_ = nullptr;
   decltype(&GetResult0) result_ = nullptr;
@@ -116,7 +100,7 @@ TEST_F(StationDialogTest, OkSavesWhatWasTyped) {
     PostMessageA(item(IDOK), BM_CLICK, 0, 0);
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(Bytes("Plugins/LUMKA.ini"),
+  EXPECT_EQ(ReadBytes("Plugins/LUMKA.ini"),
             "[Settings]\r\nOperators=UA3A/P\r\nName=Ivan Petrov\r\n"
             "Address=Street 1<CR><LF>Town\r\nCategory=SOSB-RTTY-LP\r\n"
             "Contest=ZELMAR TEST\r\nEmail=ua3a@example.org\r\n"
@@ -124,7 +108,7 @@ TEST_F(StationDialogTest, OkSavesWhatWasTyped) {
   int score = 0;
   result_(&score);
   EXPECT_EQ(score, -1);
-  const std::string log = Bytes("UA3A_P.cbr");
+  const std::string log = ReadBytes("UA3A_P.cbr");
   EXPECT_NE(log.find("CALLSIGN: UA3A/P\r\nCATEGORY: SOSB-RTTY-LP\r\n"),
             std::string::npos)
       << log;
@@ -132,7 +116,7 @@ TEST_F(StationDialogTest, OkSavesWhatWasTyped) {
                      "ADDRESS: Town\r\nOPERATORS: UA3A/P\r\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(Bytes("Plugins/LUMKA.ini").find("Claimed=0\r\n"),
+  EXPECT_NE(ReadBytes("Plugins/LUMKA.ini").find("Claimed=0\r\n"),
             std::string::npos);
 }
 
@@ -150,11 +134,11 @@ TEST_P(StationDialogCloseTest, KeepsNothing) {
     GetParam().close(dialog);
   });
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(Bytes("Plugins/LUMKA.ini"), "<missing>");
+  EXPECT_EQ(ReadBytes("Plugins/LUMKA.ini"), "<missing>");
   int score = 0;
   result_(&score);
   EXPECT_EQ(score, -1);  // the log flag stays set after a cancel
-  EXPECT_NE(Bytes("UA3A_P.cbr").find("NAME: \r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes("UA3A_P.cbr").find("NAME: \r\n"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,18 +1,12 @@
-// Our ini layer follows the rules of the platform's private-profile
-// functions as the Windows test suite observes them: the file is read into
-// sections of "name=value" keys (blank lines dropped, blanks around names and
-// values trimmed) and written back whole with CR LF line ends. A write goes
-// to a temporary file that is then renamed into place, so a crash or a full
-// disk never leaves a half-written settings file behind.
+// The file is read into sections of "name=value" keys (blank lines
+// dropped, blanks around names and values trimmed) and written back whole
+// with CR LF line ends.
 
-#include <cstdio>
-#include <string_view>
+#include "stats/core/profile_text.h"
+
 #include <vector>
 
-#include "stats/core/os.h"
 #include "stats/core/text.h"
-#include "stats/core/whole_file.h"
-#include "stats/station/private_profile.h"
 
 namespace stats {
 namespace {
@@ -31,14 +25,6 @@ struct Section {
 
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
-}
-
-// An existing file may be replaced only where it may be written itself.
-bool MayWrite(const char* file) {
-  std::FILE* f = os::OpenFile(file, "r+b");
-  if (f == nullptr) return false;
-  std::fclose(f);
-  return true;
 }
 
 std::vector<Section> Parse(std::string_view text) {
@@ -108,46 +94,42 @@ std::string Unquote(const std::string& value, size_t room) {
 
 }  // namespace
 
-std::string ReadIniValue(const char* section, const char* key,
-                         const char* fallback, const char* file) {
-  const size_t room = kProfileBufferSize - 1;
-  std::string text;
-  if (ReadWholeFile(file, &text)) {
-    std::vector<Section> sections = Parse(text);
-    if (Section* s = FindSection(sections, section)) {
-      if (Key* k = FindKey(*s, key)) return Unquote(k->value, room);
-    }
-  }
-  std::string_view value(fallback == nullptr ? "" : fallback);
-  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-  return std::string(value.substr(0, room));
+std::optional<std::string> FindProfileValue(std::string_view text,
+                                            std::string_view section,
+                                            std::string_view key) {
+  std::vector<Section> sections = Parse(text);
+  Section* s = FindSection(sections, section);
+  if (s == nullptr) return std::nullopt;
+  Key* k = FindKey(*s, key);
+  if (k == nullptr) return std::nullopt;
+  return Unquote(k->value, kProfileBufferSize - 1);
 }
 
-bool WriteIniValue(const char* section, const char* key, const char* value,
-                   const char* file) {
-  std::string text;
-  if (ReadWholeFile(file, &text) && !MayWrite(file)) return false;
+std::string ProfileFallback(const char* fallback) {
+  std::string_view value(fallback == nullptr ? "" : fallback);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  return std::string(value.substr(0, kProfileBufferSize - 1));
+}
 
-  std::string_view new_value(value);
-  while (!new_value.empty() && IsBlank(new_value.front())) {
-    new_value.remove_prefix(1);
-  }
+std::optional<std::string> SetProfileValue(std::string_view text,
+                                           std::string_view section,
+                                           std::string_view key,
+                                           std::string_view value) {
+  while (!value.empty() && IsBlank(value.front())) value.remove_prefix(1);
   std::vector<Section> sections = Parse(text);
   Section* s = FindSection(sections, section);
   if (s == nullptr) {
-    sections.push_back(Section{section, true, {}});
+    sections.push_back(Section{std::string(section), true, {}});
     s = &sections.back();
   }
   if (Key* k = FindKey(*s, key)) {
-    if (k->has_value && k->value == new_value) return true;
-    k->value = std::string(new_value);
+    if (k->has_value && k->value == value) return std::nullopt;
+    k->value = std::string(value);
     k->has_value = true;
   } else {
-    s->keys.push_back(Key{key, std::string(new_value), true});
+    s->keys.push_back(Key{std::string(key), std::string(value), true});
   }
-
-  const std::string rendered = Render(sections);
-  return ReplaceWholeFile(file, {rendered});
+  return Render(sections);
 }
 
 }  // namespace stats

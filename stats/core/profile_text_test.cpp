@@ -2,12 +2,13 @@
 // our implementation; in the Windows build the same cases run against the
 // platform's own functions, so both must agree on values and on bytes.
 
-#include "stats/station/private_profile.h"
+#include "stats/core/profile_text.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "stats/core/env.h"
 #include "stats/test_support/temp_dir.h"
 
 namespace stats {
@@ -18,6 +19,17 @@ using testing::WriteBytes;
 
 constexpr const char* kFile = "Plugins\\LUMKA.ini";
 constexpr const char* kPath = "Plugins/LUMKA.ini";
+
+// The platform's settings functions, as the plug-in calls them.
+bool WriteIniValue(const char* section, const char* key, const char* value,
+                   const char* file) {
+  return DefaultEnv()->WriteProfileString(section, key, value, file);
+}
+
+std::string ReadIniValue(const char* section, const char* key,
+                         const char* fallback, const char* file) {
+  return DefaultEnv()->ReadProfileString(section, key, fallback, file);
+}
 
 struct Write {
   const char* section;

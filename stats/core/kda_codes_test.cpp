@@ -1,10 +1,8 @@
-#include "stats/checks/kda_codes.h"
+#include "stats/core/kda_codes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "stats/stats.h"
 
 namespace stats {
 namespace {
@@ -31,9 +29,8 @@ struct ExchangeCase {
 
 class ExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
 
-TEST_P(ExchangeTest, ExportAndMembershipAgree) {
+TEST_P(ExchangeTest, IsExactlyACode) {
   const ExchangeCase& c = GetParam();
-  EXPECT_EQ(IsValidExchg0(c.text, "", "", "", 0, 0, 0), c.valid) << c.text;
   EXPECT_EQ(IsKdaCode(c.text), c.valid) << c.text;
 }
 
@@ -58,19 +55,6 @@ TEST(NormaliseExchangeTest, UpperCasesAndTrims) {
   EXPECT_EQ(NormaliseExchange("a 1"), "A 1");
   EXPECT_EQ(NormaliseExchange("\xe0\x30\x31"), "\xe0\x30\x31");
   EXPECT_EQ(NormaliseExchange("   "), "");
-}
-
-TEST(ExchangeExportsTest, DescribeTheSingleField) {
-  EXPECT_EQ(GetExchgCount0("x", "y", "z"), 1);
-  const char* format = GetSerialFormat0("", "", "", "", "", "", "", "", "", "",
-                                        0, 0, 0, 0, 0, "", "", "");
-  EXPECT_STREQ(format, "D");
-  EXPECT_EQ(GetSerialFormat0(nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr, 1, 2,
-                             3, 4, 5, nullptr, nullptr, nullptr),
-            format);
-  EXPECT_STREQ(GetAllowedSerialFields0(), "D");
-  EXPECT_EQ(IsValidExchg0(nullptr, nullptr, nullptr, nullptr, 0, 0, 0), 0);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The table is held as the count of numbers under each letter; a code is a
 // letter with a count and a two-digit number from 01 up to that count.
 
-#include "stats/checks/kda_codes.h"
+#include "stats/core/kda_codes.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The 205 KDA district codes, the received exchange of the contest.
 
-#ifndef STATS_CHECKS_KDA_CODES_H_
-#define STATS_CHECKS_KDA_CODES_H_
+#ifndef STATS_CORE_KDA_CODES_H_
+#define STATS_CORE_KDA_CODES_H_
 
 #include <string>
 #include <string_view>
@@ -26,4 +26,4 @@ std::string NormaliseExchange(std::string_view exchange);
 
 }  // namespace stats
 
-#endif  // STATS_CHECKS_KDA_CODES_H_
+#endif  // STATS_CORE_KDA_CODES_H_

@@ -1,0 +1,50 @@
+// An environment whose files live in memory, for tests and fuzzers: no disk
+// write, no rename, nothing left behind. Folders are modelled only as far as
+// the plug-in meets them: a file can be written only in a folder that
+// exists ("" and "Plugins" at first). Program starts and messages are
+// recorded; the clock is set by the caller.
+
+#ifndef STATS_TEST_SUPPORT_MEMORY_ENV_H_
+#define STATS_TEST_SUPPORT_MEMORY_ENV_H_
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "stats/core/env.h"
+
+namespace stats {
+namespace testing {
+
+class MemoryEnv : public Env {
+ public:
+  // Paths are kept with "/" as the folder separator.
+  std::map<std::string, std::string> files;
+  std::set<std::string> folders{"", "Plugins"};
+  std::vector<std::string> started;
+  std::vector<std::string> messages;
+  COleDateTime now{0.0, COleDateTime::kValid};
+
+  // Returns the bytes of `path` ("\" or "/" separators), or "<missing>".
+  std::string Bytes(std::string_view path) const;
+
+  COleDateTime UtcNow() override { return now; }
+  void StartProgram(const char* command_line) override;
+  void ShowMessage(const char* text) override;
+  bool ReadFile(std::string_view path, std::string* bytes) override;
+  bool WriteFile(std::string_view path, std::string_view bytes) override;
+  bool AppendFile(std::string_view path, std::string_view bytes) override;
+  bool ReplaceFile(std::string_view path,
+                   std::initializer_list<std::string_view> pieces) override;
+
+ private:
+  // Sets `key` to the slash form of `path`; returns false when its folder is
+  // missing or a folder stands at that name.
+  bool Writable(std::string_view path, std::string* key) const;
+};
+
+}  // namespace testing
+}  // namespace stats
+
+#endif  // STATS_TEST_SUPPORT_MEMORY_ENV_H_
