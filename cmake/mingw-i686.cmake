@@ -2,8 +2,15 @@
 # machine cannot run 32-bit code, so the build is checked statically.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
+# The shipped DLL links no threading library: where the compilers come in
+# both thread models (Debian's -win32 and -posix), take win32; elsewhere the
+# plain prefix.
+find_program(ZELMAR_MINGW_I686_CC NAMES i686-w64-mingw32-gcc-win32
+  i686-w64-mingw32-gcc REQUIRED)
+find_program(ZELMAR_MINGW_I686_CXX NAMES i686-w64-mingw32-g++-win32
+  i686-w64-mingw32-g++ REQUIRED)
+set(CMAKE_C_COMPILER ${ZELMAR_MINGW_I686_CC})
+set(CMAKE_CXX_COMPILER ${ZELMAR_MINGW_I686_CXX})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -47,8 +47,9 @@ class Desktop {
   virtual void ShowMessage(const std::string& text) = 0;
 };
 
-// The texts for the host's macro language.
+// The message shown when no host is running.
 constexpr const char* kHostMissingText = "MixW2 is not loaded";
+// The first 18 characters of the class name of the host's main window.
 constexpr const char* kHostWindowClassPrefix = "Afx:400000:b:10011";
 
 // True when the first 18 characters of `class_name` are exactly the host's

@@ -30,6 +30,8 @@ struct ButtonLayout {
   int font_tenths;               // point size times ten, Verdana bold
 };
 
+// The form's own control names: Command1 is CW, Command2 RTTY and Command3
+// SSB, although SSB stands in the middle of the window.
 enum ButtonId { kCommand1 = 101, kCommand2 = 102, kCommand3 = 103 };
 
 constexpr ButtonLayout kButtons[] = {

@@ -5,7 +5,7 @@
 #include "tools/adif_mapping.h"
 
 #include "stats/core/ole_date.h"
-#include "tools/ascii_case.h"
+#include "stats/core/text.h"
 
 namespace zelmar {
 namespace {
@@ -40,8 +40,7 @@ constexpr BandEdge kBandEdges[] = {
 }  // namespace
 
 std::optional<uint32_t> MegahertzToHertz(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  text = stats::TrimBlanks(text);
   const size_t point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   std::string_view fraction = point == std::string_view::npos
@@ -68,7 +67,7 @@ std::optional<uint32_t> MegahertzToHertz(std::string_view text) {
 }
 
 std::string HostBand(std::string_view adif_band) {
-  const std::string upper = Upper(adif_band);
+  const std::string upper = stats::AsciiUpper(adif_band);
   if (upper.size() > 1 && upper.back() == 'M' &&
       AllDigits(std::string_view(upper).substr(0, upper.size() - 1))) {
     return upper.substr(0, upper.size() - 1);
@@ -77,7 +76,7 @@ std::string HostBand(std::string_view adif_band) {
 }
 
 uint32_t BandLowerEdge(std::string_view adif_band) {
-  const std::string upper = Upper(adif_band);
+  const std::string upper = stats::AsciiUpper(adif_band);
   for (const BandEdge& edge : kBandEdges) {
     if (upper == edge.band) return edge.lower_hz;
   }
@@ -85,8 +84,8 @@ uint32_t BandLowerEdge(std::string_view adif_band) {
 }
 
 std::string HostMode(std::string_view mode, std::string_view submode) {
-  const std::string m = Upper(mode);
-  const std::string s = Upper(submode);
+  const std::string m = stats::AsciiUpper(mode);
+  const std::string s = stats::AsciiUpper(submode);
   if (m == "CW") return "CW";
   if (m == "SSB" || m == "USB" || m == "LSB" || s == "USB" || s == "LSB") {
     return "SSB";

@@ -4,7 +4,7 @@
 
 #include "tools/adif_reader.h"
 
-#include "tools/ascii_case.h"
+#include "stats/core/text.h"
 
 namespace zelmar {
 namespace {
@@ -36,7 +36,7 @@ class Parser {
     }
     const std::string_view inside = data_.substr(start + 1, close - start - 1);
     const size_t colon = inside.find(':');
-    tag->name = Upper(inside.substr(0, colon));
+    tag->name = stats::AsciiUpper(inside.substr(0, colon));
     tag->has_length = colon != std::string_view::npos;
     tag->length = 0;
     if (tag->name.empty()) return Fail(record, start, "tag without a name");
@@ -79,7 +79,7 @@ class Parser {
     if (data_.empty() || data_[0] == '<') return false;
     for (size_t at = data_.find('<'); at != std::string_view::npos;
          at = data_.find('<', at + 1)) {
-      if (Upper(data_.substr(at, 5)) == "<EOH>") return true;
+      if (stats::AsciiUpper(data_.substr(at, 5)) == "<EOH>") return true;
     }
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "stats/core/ole_date.h"
+#include "stats/core/text.h"
 
 namespace zelmar {
 namespace {
@@ -71,8 +72,12 @@ std::string AlignColumns(const std::vector<std::string>& lines) {
         cells.push_back(line.substr(from, at - from));
       }
       cells.push_back(line.substr(from));
+      // The summary writes "\t 50": the blank after the tab is not data. A
+      // trailing blank ("ZELMAR TEST ") is kept, as the host shows it.
       for (std::string& cell : cells) {
-        while (!cell.empty() && cell.front() == ' ') cell.erase(0, 1);
+        cell.erase(0, cell.find_first_not_of(' ') == std::string::npos
+                          ? cell.size()
+                          : cell.find_first_not_of(' '));
       }
       if (widths.size() < cells.size()) widths.resize(cells.size(), 0);
       for (size_t i = 0; i < cells.size(); ++i) {
@@ -102,11 +107,7 @@ std::string AlignColumns(const std::vector<std::string>& lines) {
 
 std::string ShortTime(const COleDateTime& time) {
   const auto t = stats::ToCalendar(time);
-  if (!t) return "no date";
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t->year,
-                t->month, t->day, t->hour, t->minute);
-  return text;
+  return t ? stats::FormatCalendar(*t, "%Y-%m-%d %H:%M") : "no date";
 }
 
 }  // namespace zelmar

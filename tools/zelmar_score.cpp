@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -21,13 +21,15 @@
 namespace zelmar {
 namespace {
 
+constexpr const char* kProgram = "zelmar-score";
+
 constexpr const char* kUsage =
-    "usage: zelmar-score [LOG.adi] [options]\n"
+    "usage: zelmar-score [options] [LOG.adi | -]\n"
     "\n"
     "Scores an ADIF log for the ZELMAR TEST with the contest plug-in, as the\n"
     "logging host would: the tour check and the logging of every QSO in file\n"
     "order, then the score summary. Without LOG.adi the bundled sample log is\n"
-    "scored.\n"
+    "scored; - reads the log from standard input.\n"
     "\n"
     "options:\n"
     "  --call CALL        own call sign (default: the log's STATION_CALLSIGN,\n"
@@ -39,8 +41,12 @@ constexpr const char* kUsage =
     "                     in the last two \\n starts a new line\n"
     "  --quiet            print the score only\n"
     "  --help             this text\n"
+    "  --version          the program's version\n"
+    "  --                 the next argument is the log, even if it begins\n"
+    "                     with -\n"
     "\n"
-    "exit status: 0 scored, 1 unreadable or malformed log, 2 bad usage\n";
+    "exit status: 0 scored, 1 unreadable or malformed log, or output that\n"
+    "could not be written, 2 bad usage\n";
 
 struct Options {
   std::string log_path;  // empty: the bundled sample
@@ -51,8 +57,11 @@ struct Options {
   StationOptions station;
 };
 
-// Returns 0 to go on, or the exit status.
-int ParseArguments(int argc, char** argv, Options* o) {
+enum class Parsed { kRun, kHelp, kVersion, kBadUsage };
+
+// Reads the command line into `o`; on kBadUsage `problem` says what is
+// wrong, in one line.
+Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
   const std::map<std::string, std::optional<std::string>*> station_flags = {
       {"--name", &o->station.name},
       {"--category", &o->station.category},
@@ -61,42 +70,55 @@ int ParseArguments(int argc, char** argv, Options* o) {
       {"--operators", &o->station.operators},
       {"--address", &o->station.address},
       {"--soapbox", &o->station.soapbox}};
+  bool options_end = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string* out) {
       if (i + 1 >= argc) {
-        std::cerr << "zelmar-score: " << arg << " needs a value\n" << kUsage;
+        *problem = "option '" + arg + "' needs a value";
         return false;
       }
       *out = argv[++i];
       return true;
     };
     std::string text;
-    if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return -1;
+    if (options_end || arg == "-" || arg.empty() || arg[0] != '-') {
+      if (arg.empty()) {
+        *problem = "the log's name is empty";
+        return Parsed::kBadUsage;
+      }
+      if (!o->log_path.empty()) {
+        *problem = "only one log at a time";
+        return Parsed::kBadUsage;
+      }
+      o->log_path = arg;
+    } else if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--help" || arg == "-h") {
+      return Parsed::kHelp;
+    } else if (arg == "--version") {
+      return Parsed::kVersion;
     } else if (arg == "--call") {
-      if (!value(&o->call)) return 2;
+      if (!value(&o->call)) return Parsed::kBadUsage;
     } else if (arg == "--out") {
-      if (!value(&o->out_dir)) return 2;
+      if (!value(&o->out_dir)) return Parsed::kBadUsage;
+      if (o->out_dir.empty()) {
+        *problem = "the output folder's name is empty";
+        return Parsed::kBadUsage;
+      }
     } else if (arg == "--no-cabrillo") {
       o->cabrillo = false;
     } else if (arg == "--quiet") {
       o->quiet = true;
     } else if (station_flags.count(arg)) {
-      if (!value(&text)) return 2;
+      if (!value(&text)) return Parsed::kBadUsage;
       *station_flags.at(arg) = text;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << "zelmar-score: unknown option " << arg << "\n" << kUsage;
-      return 2;
-    } else if (o->log_path.empty()) {
-      o->log_path = arg;
     } else {
-      std::cerr << "zelmar-score: only one log at a time\n" << kUsage;
-      return 2;
+      *problem = "unknown option '" + arg + "'";
+      return Parsed::kBadUsage;
     }
   }
-  return 0;
+  return Parsed::kRun;
 }
 
 void ShowProgress(size_t done, size_t total) {
@@ -109,6 +131,17 @@ void ShowProgress(size_t done, size_t total) {
   if (done == total) std::fputs("\r\033[K", stderr);
 }
 
+// "2026-05-02 12z" for a tour (hours since the OLE epoch), or "no date".
+std::string TourLabel(long tour) {
+  if (tour == kNoTour) return "no date";
+  const long day = tour >= 0 ? tour / 24 : -((23 - tour) / 24);  // floor
+  std::optional<stats::CalendarTime> t = stats::ToCalendar(
+      COleDateTime{static_cast<double>(day), COleDateTime::kValid});
+  if (!t) return "no date";
+  t->hour = static_cast<int>(tour - day * 24);
+  return stats::FormatCalendar(*t, "%Y-%m-%d %Hz");
+}
+
 void PrintTourTable(const SessionResult& r) {
   std::set<std::string> bands;
   for (const auto& tour : r.tours) {
@@ -119,16 +152,7 @@ void PrintTourTable(const SessionResult& r) {
   for (const std::string& b : bands) header += "\t" + b;
   lines.push_back(header);
   for (const auto& [tour, counts] : r.tours) {
-    std::string line = "no date";
-    const long day = tour >= 0 ? tour / 24 : -((23 - tour) / 24);
-    const auto t = stats::ToCalendar(
-        COleDateTime{static_cast<double>(day), COleDateTime::kValid});
-    if (tour != kNoTour && t) {
-      char hour[32];
-      std::snprintf(hour, sizeof hour, "%04d-%02d-%02d %02ldz", t->year,
-                    t->month, t->day, tour - day * 24);
-      line = hour;
-    }
+    std::string line = TourLabel(tour);
     for (const std::string& b : bands) {
       const auto found = counts.find(b);
       line += "\t" + std::to_string(found == counts.end() ? 0 : found->second);
@@ -162,66 +186,63 @@ void PrintFindings(const SessionResult& r) {
   std::cout << "\n";
 }
 
-int Main(int argc, char** argv) {
-  Options options;
-  const int parsed = ParseArguments(argc, argv, &options);
-  if (parsed != 0) return parsed < 0 ? 0 : parsed;
+// Logs larger than this are refused rather than read into memory.
+constexpr uint64_t kMaxLogBytes = uint64_t{1} << 30;
 
-  std::string data;
-  std::string source = "bundled sample log";
-  if (options.log_path.empty()) {
-    data = std::string(SampleLog());
-  } else {
-    std::ifstream in(options.log_path, std::ios::binary | std::ios::ate);
-    if (in) {
-      data.resize(static_cast<size_t>(in.tellg()));
-      in.seekg(0);
-      in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    }
-    if (!in) {
-      std::cerr << "zelmar-score: cannot read " << options.log_path << ": "
-                << std::strerror(errno) << "\n";
-      return 1;
-    }
-    source = options.log_path;
+// Reads the whole log from `path` ("-": standard input) into `data`: any
+// file that can be read to its end, a pipe included. Returns false after
+// telling the user why not.
+bool ReadLogFile(const std::string& path, std::string* data) {
+  const bool from_stdin = path == "-";
+  std::FILE* file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
+  const std::string name = from_stdin ? "standard input" : path;
+  if (file == nullptr) {
+    std::cerr << kProgram << ": cannot read " << name << ": "
+              << std::strerror(errno) << "\n";
+    return false;
   }
-
-  std::vector<AdifRecord> records;
-  AdifError error;
-  const bool terminal = isatty(STDERR_FILENO) && data.size() > (1 << 20);
-  if (!ReadAdif(data, &records, &error,
-                terminal ? AdifProgress(ShowProgress) : AdifProgress())) {
-    std::cerr << "zelmar-score: " << source << ": " << error.ToString() << "\n";
-    return 1;
+  bool too_large = false;
+  char chunk[1 << 16];
+  size_t n;
+  while (!too_large && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    too_large = data->size() + n > kMaxLogBytes;
+    if (!too_large) data->append(chunk, n);
   }
-
-  SessionOptions session;
-  session.own_call = options.call.empty() ? OwnCallOf(records) : options.call;
-  session.cabrillo = options.cabrillo;
-  session.station = options.station;
-  if (session.own_call.empty()) {
-    std::cerr << "zelmar-score: " << source
-              << " names no station call sign; give one with --call\n";
-    return 2;
+  const int error = std::ferror(file) ? errno : 0;
+  if (!from_stdin) std::fclose(file);
+  if (too_large) {
+    std::cerr << kProgram << ": " << name << " is larger than "
+              << (kMaxLogBytes >> 20) << " MiB; no log is that long\n";
+    return false;
   }
+  if (error != 0) {
+    std::cerr << kProgram << ": cannot read " << name << ": "
+              << std::strerror(error) << "\n";
+    return false;
+  }
+  return true;
+}
 
+// Makes `dir` (created when missing) the current folder, the host's folder
+// of the session. Returns false after telling the user why not.
+bool EnterOutputFolder(const std::string& dir, std::filesystem::path* out) {
   std::error_code failed;
-  const std::filesystem::path out = std::filesystem::absolute(options.out_dir);
-  std::filesystem::create_directories(out, failed);
-  std::filesystem::current_path(out, failed);
+  *out = std::filesystem::absolute(dir, failed);
+  if (!failed) std::filesystem::create_directories(*out, failed);
+  if (!failed) std::filesystem::current_path(*out, failed);
   if (failed) {
-    std::cerr << "zelmar-score: cannot use " << out << ": " << failed.message()
-              << "\n";
-    return 1;
+    std::cerr << kProgram << ": cannot use " << dir
+              << " as the output folder: " << failed.message() << "\n";
+    return false;
   }
+  return true;
+}
 
-  const SessionResult result = RunSession(records, session);
-  if (options.quiet) {
-    std::cout << result.score << "\n";
-    return 0;
-  }
-  std::cout << "ZELMAR TEST score of " << session.own_call << " from " << source
-            << " (" << records.size() << " records)\n\n";
+void PrintResult(const SessionResult& result, const std::string& own_call,
+                 const std::string& source, size_t records,
+                 const std::filesystem::path& out) {
+  std::cout << "ZELMAR TEST score of " << own_call << " from " << source << " ("
+            << records << " records)\n\n";
   std::cout << AlignColumns(SummaryLines(result.summary)) << "\n";
   PrintTourTable(result);
   PrintFindings(result);
@@ -231,7 +252,81 @@ int Main(int argc, char** argv) {
     std::cout << "Cabrillo log:   " << (out / result.cabrillo_file).string()
               << "\n";
   }
+}
+
+// Reads the log, replays it through the plug-in in the output folder and
+// prints the result. Returns the exit status.
+int Score(const Options& options) {
+  std::string data;
+  std::string source = "bundled sample log";
+  if (options.log_path.empty()) {
+    data = std::string(SampleLog());
+  } else {
+    if (!ReadLogFile(options.log_path, &data)) return 1;
+    source = options.log_path == "-" ? "standard input" : options.log_path;
+  }
+
+  std::vector<AdifRecord> records;
+  AdifError error;
+  const bool terminal = isatty(STDERR_FILENO) && data.size() > (1 << 20);
+  if (!ReadAdif(data, &records, &error,
+                terminal ? AdifProgress(ShowProgress) : AdifProgress())) {
+    std::cerr << kProgram << ": " << source << ": " << error.ToString() << "\n";
+    return 1;
+  }
+
+  SessionOptions session;
+  session.own_call = options.call.empty() ? OwnCallOf(records) : options.call;
+  session.cabrillo = options.cabrillo;
+  session.station = options.station;
+  if (session.own_call.empty()) {
+    std::cerr << kProgram << ": " << source
+              << " names no station call sign; give one with --call\n";
+    return 2;
+  }
+
+  std::filesystem::path out;
+  if (!EnterOutputFolder(options.out_dir, &out)) return 1;
+  const SessionResult result = RunSession(records, session);
+  if (options.quiet) {
+    std::cout << result.score << "\n";
+  } else {
+    PrintResult(result, session.own_call, source, records.size(), out);
+  }
   return 0;
+}
+
+// Flushes standard output; a write that failed (a full disk, a closed pipe)
+// fails the run, as `status` 1.
+int FinishOutput(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << kProgram
+              << ": write error on standard output: " << std::strerror(errno)
+              << "\n";
+    return 1;
+  }
+  return status;
+}
+
+int Main(int argc, char** argv) {
+  Options options;
+  std::string problem;
+  switch (ParseArguments(argc, argv, &options, &problem)) {
+    case Parsed::kHelp:
+      std::cout << kUsage;
+      return FinishOutput(0);
+    case Parsed::kVersion:
+      std::cout << kProgram << " " << ZELMAR_VERSION << "\n";
+      return FinishOutput(0);
+    case Parsed::kBadUsage:
+      std::cerr << kProgram << ": " << problem << "\nTry '" << kProgram
+                << " --help' for more information.\n";
+      return 2;
+    case Parsed::kRun:
+      break;
+  }
+  return FinishOutput(Score(options));
 }
 
 }  // namespace

@@ -58,9 +58,7 @@ int IsKdaCode(std::string_view text) {
 }
 
 std::string NormaliseExchange(std::string_view exchange) {
-  std::string out(TrimBlanks(exchange));
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
+  return AsciiUpper(TrimBlanks(exchange));
 }
 
 }  // namespace stats

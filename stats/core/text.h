@@ -4,6 +4,7 @@
 #ifndef STATS_CORE_TEXT_H_
 #define STATS_CORE_TEXT_H_
 
+#include <string>
 #include <string_view>
 
 namespace stats {
@@ -24,6 +25,14 @@ inline std::string_view TrimBlanks(std::string_view text) {
 // Returns `c` with a to z made upper case; every other byte unchanged.
 inline char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Returns `text` with a to z made upper case; every other byte unchanged,
+// whatever the C locale says.
+inline std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
 }
 
 // Returns true when `text` begins with `prefix`, ignoring the case of a to z.
