@@ -20,19 +20,28 @@ TEST(AdifMappingTest, FrequencyFromDecimalText) {
   EXPECT_EQ(MegahertzToHertz("14,025"), std::nullopt);
   EXPECT_EQ(MegahertzToHertz(""), std::nullopt);
   EXPECT_EQ(MegahertzToHertz("."), std::nullopt);
+  EXPECT_EQ(MegahertzToHertz(" 14.025 "), 14025000u);  // blanks around
+  EXPECT_EQ(MegahertzToHertz("14.025\t"), 14025000u);
 }
 
 TEST(AdifMappingTest, BandsAndModes) {
   EXPECT_EQ(HostBand("20M"), "20");
   EXPECT_EQ(HostBand("160m"), "160");
   EXPECT_EQ(HostBand("70CM"), "70CM");
+  EXPECT_EQ(HostBand("70cm"), "70cm");  // not in metres: as written
   EXPECT_EQ(HostBand(""), "");
   EXPECT_EQ(BandLowerEdge("40m"), 7000000u);
   EXPECT_EQ(BandLowerEdge("13CM"), 0u);
   EXPECT_EQ(HostMode("CW", ""), "CW");
   EXPECT_EQ(HostMode("SSB", "USB"), "SSB");
   EXPECT_EQ(HostMode("LSB", ""), "SSB");
-  EXPECT_EQ(HostMode("rtty", ""), "RTTY");
+  for (const char* mode : {"rtty", "Rtty"}) {
+    EXPECT_EQ(HostMode(mode, ""), "RTTY") << mode;
+  }
+  for (const char* mode : {"cw", "Cw"}) EXPECT_EQ(HostMode(mode, ""), "CW");
+  for (const char* mode : {"ssb", "usb", "lsb", "Usb"}) {
+    EXPECT_EQ(HostMode(mode, ""), "SSB") << mode;
+  }
   EXPECT_EQ(HostMode("FT8", ""), "FT8");
   EXPECT_EQ(HostMode("MFSK", "FT4"), "MFSK");
 }

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"PastTheEnd", "<CALL:1>K<EOR><CALL:9>UA3A<EOR>", 2, 14},
         BadCase{"HugeLength", "<CALL:99999999999999999999999>K", 1, 0},
+        // 2^64 + 1: wraps to 1 if the overflow is not caught.
+        BadCase{"LengthWraps", "<CALL:18446744073709551617>K<EOR>", 1, 0},
         BadCase{"NotANumber", "<CALL:x>K<EOR>", 1, 0},
         BadCase{"NoLength", "<CALL:1>K<EOR><CALL>K<EOR>", 2, 20},
         BadCase{"Unclosed", "<CALL:1>K<EOR><CALL:1", 2, 14},

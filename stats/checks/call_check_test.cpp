@@ -43,6 +43,9 @@ class CallCheckTest : public ::testing::TestWithParam<TourCase> {
         Stored("UA1AAC", "20", "CW", At(0, 23.99999)));             // 0:00:00
     store_.AppendIfNew(Stored("UA1AAD", "20", "CW", At(0, 5, 1)));  // invalid
     store_.AppendIfNew(Stored("UA1AAE", "20", "CW", At(0, 5, 2)));  // null
+    // Worked in two earlier tours: the current tour's QSO is not the first.
+    store_.AppendIfNew(Stored("UA1AAF", "20", "CW", At(0, 12 + 10 / 60.0)));
+    store_.AppendIfNew(Stored("UA1AAF", "20", "CW", At(0, 13 + 5 / 60.0)));
   }
   QsoStore store_;
 };
@@ -60,20 +63,23 @@ TEST_P(CallCheckTest, AppliesTheTourRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CallCheckTest,
-    ::testing::Values(TourCase{"SameHour", "UA1AAA", "20", "CW", 12, 0},
-                      TourCase{"PreviousHour", "UA1AAA", "20", "CW", 11, 1},
-                      TourCase{"NextHour", "UA1AAA", "20", "CW", 13, 1},
-                      TourCase{"OtherBand", "UA1AAA", "40", "CW", 12, 1},
-                      TourCase{"OtherMode", "UA1AAA", "20", "SSB", 12, 1},
-                      TourCase{"OtherCase", "ua1aaa", "20", "CW", 12, 1},
-                      TourCase{"TrailingBlank", "UA1AAA ", "20", "CW", 12, 1},
-                      TourCase{"EarlierDaySameHour", "UA1AAB", "20", "CW", 7,
-                               0},
-                      TourCase{"RoundsToMidnight", "UA1AAC", "20", "CW", 0, 0},
-                      TourCase{"RoundsAwayFrom23", "UA1AAC", "20", "CW", 23, 1},
-                      TourCase{"InvalidTime", "UA1AAD", "20", "CW", 5, 1},
-                      TourCase{"NullTime", "UA1AAE", "20", "CW", 5, 1},
-                      TourCase{"NoClock", "UA1AAA", "20", "CW", -1, 1}),
+    ::testing::Values(
+        TourCase{"SameHour", "UA1AAA", "20", "CW", 12, 0},
+        TourCase{"PreviousHour", "UA1AAA", "20", "CW", 11, 1},
+        TourCase{"NextHour", "UA1AAA", "20", "CW", 13, 1},
+        TourCase{"OtherBand", "UA1AAA", "40", "CW", 12, 1},
+        TourCase{"OtherMode", "UA1AAA", "20", "SSB", 12, 1},
+        TourCase{"OtherCase", "ua1aaa", "20", "CW", 12, 1},
+        TourCase{"TrailingBlank", "UA1AAA ", "20", "CW", 12, 1},
+        TourCase{"EarlierDaySameHour", "UA1AAB", "20", "CW", 7, 0},
+        TourCase{"RoundsToMidnight", "UA1AAC", "20", "CW", 0, 0},
+        TourCase{"RoundsAwayFrom23", "UA1AAC", "20", "CW", 23, 1},
+        TourCase{"InvalidTime", "UA1AAD", "20", "CW", 5, 1},
+        TourCase{"NullTime", "UA1AAE", "20", "CW", 5, 1},
+        TourCase{"NoClock", "UA1AAA", "20", "CW", -1, 1},
+        TourCase{"SecondEarlierTour", "UA1AAF", "20", "CW", 13, 0},
+        TourCase{"FirstEarlierTour", "UA1AAF", "20", "CW", 12, 0},
+        TourCase{"NeitherTour", "UA1AAF", "20", "CW", 14, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallCheckMessageTest, HoldsTheCallAndTheFixedBytes) {

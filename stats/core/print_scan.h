@@ -24,14 +24,37 @@ inline Print ToPrint(uint32_t hash) {
   return static_cast<Print>(hash ^ (hash >> 16));
 }
 
-// Returns the first i in [from, size) with prints[i] == print, or `size`.
-inline size_t FindPrint(const Print* prints, size_t from, size_t size,
-                        Print print) {
-  constexpr size_t kBlock = 32;
+constexpr size_t kPrintBlock = 32;
+
+// Finishes a scan one by one from `i`: the first match at or after it.
+inline size_t FindPrintTail(const Print* prints, size_t i, size_t size,
+                            Print print) {
+  for (; i < size; ++i) {
+    if (prints[i] == print) return i;
+  }
+  return size;
+}
+
+// Returns the first i in [from, size) with prints[i] == print, or `size`,
+// without vector instructions (the 32-bit Windows build has no SSE2).
+inline size_t FindPrintPortable(const Print* prints, size_t from, size_t size,
+                                Print print) {
   size_t i = from;
+  for (; i + kPrintBlock <= size; i += kPrintBlock) {
+    unsigned hit = 0;
+    for (size_t k = 0; k < kPrintBlock; ++k) hit |= prints[i + k] == print;
+    if (hit != 0) break;
+  }
+  return FindPrintTail(prints, i, size, print);
+}
+
 #if defined(__SSE2__)
+// The same, eight prints to a compare.
+inline size_t FindPrintSse2(const Print* prints, size_t from, size_t size,
+                            Print print) {
   const __m128i wanted = _mm_set1_epi16(static_cast<short>(print));
-  for (; i + kBlock <= size; i += kBlock) {
+  size_t i = from;
+  for (; i + kPrintBlock <= size; i += kPrintBlock) {
     const __m128i* block = reinterpret_cast<const __m128i*>(prints + i);
     const __m128i hits = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi16(_mm_loadu_si128(block), wanted),
@@ -40,17 +63,18 @@ inline size_t FindPrint(const Print* prints, size_t from, size_t size,
                      _mm_cmpeq_epi16(_mm_loadu_si128(block + 3), wanted)));
     if (_mm_movemask_epi8(hits) != 0) break;
   }
-#else
-  for (; i + kBlock <= size; i += kBlock) {
-    unsigned hit = 0;
-    for (size_t k = 0; k < kBlock; ++k) hit |= prints[i + k] == print;
-    if (hit != 0) break;
-  }
+  return FindPrintTail(prints, i, size, print);
+}
 #endif
-  for (; i < size; ++i) {
-    if (prints[i] == print) return i;
-  }
-  return size;
+
+// Returns the first i in [from, size) with prints[i] == print, or `size`.
+inline size_t FindPrint(const Print* prints, size_t from, size_t size,
+                        Print print) {
+#if defined(__SSE2__)
+  return FindPrintSse2(prints, from, size, print);
+#else
+  return FindPrintPortable(prints, from, size, print);
+#endif
 }
 
 }  // namespace stats

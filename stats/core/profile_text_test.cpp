@@ -125,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"HalfQuoted", "[Settings]\r\nName=\"Ivan\r\n", "Name", "",
                  "\"Ivan"},
         ReadCase{"OtherSection", "[Other]\r\nName=X\r\n", "Name", "d", "d"},
-        ReadCase{"LfOnly", "[Settings]\nName=Ivan\n", "Name", "", "Ivan"}),
+        ReadCase{"LfOnly", "[Settings]\nName=Ivan\n", "Name", "", "Ivan"},
+        ReadCase{"SectionNameWhole",
+                 "[SettingsOld]\r\nName=Old\r\n[Settings]\r\nName=New\r\n",
+                 "Name", "", "New"},
+        ReadCase{"KeyNameWhole", "[Settings]\r\nNameX=1\r\nName=Ivan\r\n",
+                 "Name", "", "Ivan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileLimitsTest, ValueIsCutTo9999Characters) {
@@ -134,6 +139,14 @@ TEST(ProfileLimitsTest, ValueIsCutTo9999Characters) {
   const std::string value(12000, 'v');
   ASSERT_TRUE(WriteIniValue("Settings", "Name", value.c_str(), kFile));
   EXPECT_EQ(ReadIniValue("Settings", "Name", "", kFile), value.substr(0, 9999));
+}
+
+TEST(ProfileLimitsTest, QuotedValueAtTheReadLimit) {
+  testing::ScopedWorkDir dir;
+  std::filesystem::create_directory("Plugins");
+  const std::string inner(9998, 'q');  // with its marks, 10000 characters
+  WriteBytes(kPath, "[Settings]\r\nName=\"" + inner + "\"\r\n");
+  EXPECT_EQ(ReadIniValue("Settings", "Name", "", kFile), inner);
 }
 
 TEST(ProfileLimitsTest, MissingFolderFailsAndCreatesNothing) {

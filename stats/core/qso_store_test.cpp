@@ -106,6 +106,45 @@ TEST(QsoStoreTest, FindMatchScansInStoreOrder) {
   EXPECT_EQ(store.FindMatch("A", "20", "SSB"), QsoStore::npos);
 }
 
+// Stores of 1 to 100 records (over three 32-print blocks): every record is
+// found by call, band and mode, and as a duplicate, at whatever position it
+// stands; after its removal, no longer.
+TEST(QsoStoreTest, SearchesFindEveryPosition) {
+  for (size_t size = 1; size <= 100; ++size) {
+    std::vector<OwnedQso> records;
+    QsoStore store;
+    for (size_t i = 0; i < size; ++i) {
+      records.push_back(Record("R" + std::to_string(i)));
+      ASSERT_TRUE(store.AppendIfNew(records.back().View()));
+    }
+    for (size_t i = 0; i < size; ++i) {
+      ASSERT_EQ(store.FindMatch(records[i].call, "20", "CW"), i) << size;
+      ASSERT_FALSE(store.AppendIfNew(records[i].View())) << size << " " << i;
+    }
+    const size_t last = size - 1;
+    store.RemoveAt(last);
+    EXPECT_EQ(store.FindMatch(records[last].call, "20", "CW"), QsoStore::npos);
+  }
+}
+
+// Thousands of records share 16-bit fingerprints by chance: a search must
+// pass over a record whose fingerprint matches but whose fields do not.
+TEST(QsoStoreTest, FingerprintCollisionsAreSettledByTheFields) {
+  constexpr size_t kRecords = 5000;  // some 190 colliding pairs each way
+  std::vector<OwnedQso> records;
+  QsoStore store;
+  for (size_t i = 0; i < kRecords; ++i) {
+    records.push_back(Record("UA" + std::to_string(i)));
+    records.back().frequency_khz = static_cast<int32_t>(i);
+    ASSERT_TRUE(store.AppendIfNew(records.back().View()));
+  }
+  for (size_t i = 0; i < kRecords; ++i) {
+    ASSERT_EQ(store.FindMatch(records[i].call, "20", "CW"), i);
+    ASSERT_FALSE(store.AppendIfNew(records[i].View())) << i;
+  }
+  EXPECT_EQ(store.size(), kRecords);
+}
+
 TEST(QsoStoreTest, TallyFollowsAppendAndRemove) {
   QsoStore store;
   store.AppendIfNew(Record("A").View());

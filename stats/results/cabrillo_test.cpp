@@ -81,6 +81,25 @@ TEST_F(CabrilloTest, EmptyStoreAndMissingInsertFile) {
   EXPECT_EQ(env_.Bytes(kCabrilloInsertFile), "");  // created, empty
 }
 
+TEST(CabrilloLineTest, TimeColumnKeepsItsLeadingZeros) {
+  struct Case {
+    double seconds;  // of 1 January 2011 (day 40544)
+    const char* field;
+  };
+  for (const Case& c :
+       {Case{0, "2011-01-01 0000"}, Case{9 * 3600 + 59 * 60, "2011-01-01 0959"},
+        Case{10 * 3600, "2011-01-01 1000"}, Case{86399.6, "2011-01-02 0000"}}) {
+    LineList lines;
+    AddCabrilloLine(
+        lines, "UA3A",
+        Record("RA1AA", 7010, "CW",
+               COleDateTime{40544.0 + c.seconds / 86400.0, 0}, "A01"));
+    EXPECT_EQ(lines.at(0).substr(0, 30),
+              std::string("QSO:  7010 CW ") + c.field + " ")
+        << c.seconds;
+  }
+}
+
 TEST_F(CabrilloTest, UnwrittenLogIsNotReportedAsProduced) {
   env_.folders.erase("");  // the host's folder takes no files
   EXPECT_EQ(ExportCabrilloLog(env_, FullHeader(), QsoStore(), 0, lines_),
