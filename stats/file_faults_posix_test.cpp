@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "stats/host_calls.h"
+#include "stats/core/env.h"
 #include "stats/plugin.h"
 #include "stats/test_support/temp_dir.h"
 
@@ -187,6 +189,96 @@ TEST_F(FileFaultTest, DiskFillsWhileTheLogIsWritten) {
   EXPECT_EQ(ReadBytes("UA3A.cbr"), earlier_log);
   EXPECT_EQ(ReadBytes("Plugins/LUMKA.ini"), settings);
   EXPECT_FALSE(fs::exists("UA3A.cbr.tmp"));
+}
+
+// Files an attacker can plant in the host's folder: links at the names the
+// plug-in writes, a FIFO and a device as the insert file, stale temporary
+// files of a killed run. Nothing outside the folder changes, no call
+// blocks, and the log is written.
+TEST_F(FileFaultTest, PlantedLinksAndSpecialFiles) {
+  OpenTo(dir_.path());
+  fs::create_directory("Plugins");
+  OpenTo("Plugins");
+  fs::create_directory("outside");
+  OpenTo("outside");
+  WriteBytes("outside/victim", "precious");
+  OpenTo("outside/victim");
+  for (const char* name : {"tmp.tmp", "UA3A.cbr.tmp", "Plugins/LUMKA.ini.tmp",
+                           "UA3A.cbr"}) {
+    fs::create_symlink(dir_.path() / "outside/victim", name);
+  }
+  fs::create_symlink("/dev/zero", "cabrillo.ini");
+  WriteBytes("UA3A.cbr.tmp-AAAAAA", "stale");  // left by a killed run
+  EXPECT_EQ(InChild([] {
+              alarm(60);  // a blocked call ends the child: no hang
+              return RunContest(1);
+            }),
+            "");
+  EXPECT_EQ(ReadBytes("outside/victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink("tmp.tmp"));
+  EXPECT_EQ(ReadBytes("tmp.tmp"), "");
+  EXPECT_FALSE(fs::is_symlink("UA3A.cbr"));
+  EXPECT_NE(ReadBytes("UA3A.cbr").find("QSO: 14025 CW"), std::string::npos);
+  EXPECT_EQ(ReadBytes("UA3A.cbr.tmp-AAAAAA"), "stale");
+
+  fs::remove("cabrillo.ini");
+  ASSERT_EQ(mkfifo("cabrillo.ini", 0666), 0);
+  EXPECT_EQ(InChild([] {
+              alarm(60);
+              return RunContest(1);
+            }),
+            "");
+  EXPECT_NE(ReadBytes("UA3A.cbr").find("SOAPBOX: \r\nQSO: 14025 CW"),
+            std::string::npos);
+}
+
+// A folder that takes no new file: the log and the settings file that may
+// be written are rewritten in place, as the platform does.
+TEST_F(FileFaultTest, FolderTakesNoNewFiles) {
+  fs::create_directory("Plugins");
+  WriteBytes("UA3A.cbr", "earlier log");
+  WriteBytes("UA3A-ubn.txt", "earlier report");
+  WriteBytes("tmp.tmp", "");
+  WriteBytes("Plugins/LUMKA.ini", "[Settings]\r\nName=Old\r\n");
+  for (const char* file :
+       {"UA3A.cbr", "UA3A-ubn.txt", "tmp.tmp", "Plugins/LUMKA.ini"}) {
+    OpenTo(file);
+  }
+  const auto no_new_files = fs::perms::owner_all | fs::perms::others_read |
+                            fs::perms::others_exec;
+  fs::permissions("Plugins", no_new_files);
+  fs::permissions(dir_.path(), no_new_files);
+  EXPECT_EQ(InChild([] { return RunContest(1); }), "");
+  EXPECT_NE(ReadBytes("UA3A.cbr").find("NAME: Ivan\r\n"), std::string::npos);
+  EXPECT_NE(ReadBytes("Plugins/LUMKA.ini").find("Name=Ivan\r\n"),
+            std::string::npos);
+  EXPECT_NE(ReadBytes("UA3A-ubn.txt").find("X01 KDA Code"), std::string::npos);
+}
+
+// The settings file holds e-mail and address: a rewrite keeps its
+// permission bits, and a new file gets the usual ones.
+TEST(FileModeTest, RewriteKeepsThePermissionBits) {
+  testing::ScopedWorkDir dir;
+  fs::create_directory("Plugins");
+  WriteBytes("Plugins/LUMKA.ini", "[Settings]\r\nEmail=a@b\r\n");
+  fs::permissions("Plugins/LUMKA.ini",
+                  fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(DefaultEnv()->WriteProfileString("Settings", "Email", "c@d",
+                                               "Plugins\\LUMKA.ini"));
+  EXPECT_EQ(fs::status("Plugins/LUMKA.ini").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadBytes("Plugins/LUMKA.ini"), "[Settings]\r\nEmail=c@d\r\n");
+
+  const mode_t mask = umask(022);
+  ASSERT_TRUE(DefaultEnv()->ReplaceFile("new.cbr", {"x"}));
+  umask(mask);
+  EXPECT_EQ(fs::status("new.cbr").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write |
+                fs::perms::group_read | fs::perms::others_read);
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos)
+        << "left behind: " << entry.path();
+  }
 }
 
 }  // namespace

@@ -106,6 +106,32 @@ TEST_F(AccountingTest, EqualRecordIsStoredOnce) {
   EXPECT_EQ(state_.store.size(), 4u);
 }
 
+// 0.0 and -0.0 are one date: the second is a repeat, not a second QSO.
+TEST_F(AccountingTest, NegativeZeroDateIsTheSameDate) {
+  QsoInput zero = Qso();
+  zero.time = COleDateTime{0.0, COleDateTime::kValid};
+  QsoInput negative_zero = zero;
+  negative_zero.time.m_dt = -0.0;
+  EXPECT_EQ(AddQso(env_, state_, zero), 1);
+  EXPECT_EQ(AddQso(env_, state_, negative_zero), 1);
+  EXPECT_EQ(state_.store.size(), 1u);
+}
+
+// The report is a text file: a line feed inside a host text reaches the
+// disk as CR LF, like the line ends; a lone CR stays as it is.
+TEST_F(AccountingTest, LineFeedsInTextsBecomeCrLf) {
+  StartReport(env_, "UA3A\nX");
+  QsoInput q = Qso("UA1\nAAA", "X0\r1");
+  q.own_call = "UA3A\nX";
+  EXPECT_EQ(AddQso(env_, state_, q), 0);
+  const std::string report = env_.Bytes(ReportFileName("UA3A\nX"));
+  EXPECT_EQ(report.substr(0, 32), "Zelmar Test UBN file UA3A\r\nX\r\n\r\n");
+  EXPECT_NE(report.find("UA1\r\nAAA  579  X0\r1  X0\r1 KDA Code  is not "
+                        "acceptable \r\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(AccountingTest, RemoveTakesTheEarliestMatchOnly) {
   QsoInput first = Qso("UA1AAA", "A01");
   QsoInput second = Qso("UA1AAA", "B02");

@@ -100,8 +100,10 @@ std::optional<std::string> FindProfileValue(std::string_view text,
   std::vector<Section> sections = Parse(text);
   Section* s = FindSection(sections, section);
   if (s == nullptr) return std::nullopt;
+  // A line without "=" names no value: the key reads as missing, as the
+  // platform's functions have it.
   Key* k = FindKey(*s, key);
-  if (k == nullptr) return std::nullopt;
+  if (k == nullptr || !k->has_value) return std::nullopt;
   return Unquote(k->value, kProfileBufferSize - 1);
 }
 

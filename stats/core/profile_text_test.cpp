@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SectionNameWhole",
                  "[SettingsOld]\r\nName=Old\r\n[Settings]\r\nName=New\r\n",
                  "Name", "", "New"},
+        ReadCase{"KeyWithoutEquals", "[Settings]\r\nOperators\r\n",
+                 "Operators", "UA3A", "UA3A"},
         ReadCase{"KeyNameWhole", "[Settings]\r\nNameX=1\r\nName=Ivan\r\n",
                  "Name", "", "Ivan"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -49,8 +49,10 @@ Print RecordPrint(std::string_view packed, int32_t frequency_khz,
                   uint32_t kda_key) {
   uint32_t hash = Fnv1a(packed);
   hash = Mix(hash, static_cast<uint32_t>(frequency_khz));
+  // Equal dates must hash alike: 0.0 and -0.0 are one date.
+  const double date = time.m_dt == 0.0 ? 0.0 : time.m_dt;
   uint64_t bits;
-  std::memcpy(&bits, &time.m_dt, sizeof bits);
+  std::memcpy(&bits, &date, sizeof bits);
   hash = Mix(hash, static_cast<uint32_t>(bits));
   hash = Mix(hash, static_cast<uint32_t>(bits >> 32));
   hash = Mix(hash, static_cast<uint32_t>(time.m_status));

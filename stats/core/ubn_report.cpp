@@ -1,5 +1,7 @@
-// The report is written in binary mode with explicit CR LF, so that the
-// Linux and Windows builds leave the same bytes on disk.
+// The report is a text-mode file: every line feed, those inside the host's
+// texts included, reaches the disk as CR LF. The conversion is made here
+// and the bytes written as they are, so that the Linux and Windows builds
+// leave the same bytes on disk.
 
 #include "stats/core/ubn_report.h"
 
@@ -23,10 +25,20 @@ std::string ReportFileName(std::string_view call) {
   return SafeFileName(call) + "-ubn.txt";
 }
 
+std::string TextModeBytes(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '\n') bytes.push_back('\r');
+    bytes.push_back(c);
+  }
+  return bytes;
+}
+
 void StartReport(Env& env, std::string_view call) {
   std::string header = "Zelmar Test UBN file ";
-  header.append(call).append("\r\n\r\n");
-  env.WriteFile(ReportFileName(call), header);
+  header.append(call).append("\n\n");
+  env.WriteFile(ReportFileName(call), TextModeBytes(header));
 }
 
 std::string ProblemLine(const QsoInput& q, std::string_view date_field,
@@ -39,17 +51,17 @@ std::string ProblemLine(const QsoInput& q, std::string_view date_field,
   }
   switch (problem) {
     case Problem::kNoTestMode:
-      line.append(" No Test mode \r\n");
+      line.append(" No Test mode \n");
       break;
     case Problem::kNoExchange:
-      line.append("No RX number\r\n");
+      line.append("No RX number\n");
       break;
     case Problem::kNotKdaCode:
       line.append("  ").append(NormaliseExchange(q.exchange_received));
-      line.append(" KDA Code  is not acceptable \r\n");
+      line.append(" KDA Code  is not acceptable \n");
       break;
   }
-  return line;
+  return TextModeBytes(line);
 }
 
 }  // namespace stats

@@ -1,6 +1,7 @@
 // The problem report: one file per station call sign, a header written at
-// every reset, then one line per rejected QSO. Lines end in CR LF on every
-// platform; the file is opened and closed within each call.
+// every reset, then one line per rejected QSO. It is a text file: every line
+// feed is stored as CR LF on every platform. The file is opened and closed
+// within each call.
 
 #ifndef STATS_CORE_UBN_REPORT_H_
 #define STATS_CORE_UBN_REPORT_H_
@@ -26,7 +27,10 @@ std::string ReportFileName(std::string_view call);
 // are ignored.
 void StartReport(Env& env, std::string_view call);
 
-// Returns the problem line of a rejected QSO with its CR LF. `date_field` is
+// Returns `text` as a text-mode stream stores it: each "\n" as "\r\n".
+std::string TextModeBytes(std::string_view text);
+
+// Returns the bytes of the problem line of a rejected QSO, CR LF included. `date_field` is
 // the QSO time as DateField gives it; for kNotKdaCode the normalised received
 // exchange is shown as well.
 std::string ProblemLine(const QsoInput& qso, std::string_view date_field,
