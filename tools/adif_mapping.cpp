@@ -115,9 +115,27 @@ COleDateTime QsoTime(std::string_view date, std::string_view time_on) {
   const auto check = stats::ToCalendar(
       COleDateTime{static_cast<double>(day_number), COleDateTime::kValid});
   if (!check || check->day != day || check->month != month) return invalid;
-  const double seconds = hour * 3600.0 + minute * 60.0 + second;
-  return COleDateTime{static_cast<double>(day_number) + seconds / 86400.0,
-                      COleDateTime::kValid};
+  // Before 30 December 1899 the day counts down from the epoch while the
+  // time of day still counts up from midnight: -1.25 is 29 December, 06:00.
+  const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+  const double value = day_number < 0
+                           ? static_cast<double>(day_number) - fraction
+                           : static_cast<double>(day_number) + fraction;
+  return COleDateTime{value, COleDateTime::kValid};
+}
+
+bool IsQso(const AdifRecord& record) {
+  for (std::string_view field : kUsedFields) {
+    if (record.Has(field)) return true;
+  }
+  return false;
+}
+
+std::string_view FieldWithControl(const AdifRecord& record) {
+  for (std::string_view field : kUsedFields) {
+    if (stats::HasControl(record.Get(field))) return field;
+  }
+  return std::string_view();
 }
 
 stats::HostQso ToHostQso(const AdifRecord& r, const std::string& own_call) {

@@ -33,6 +33,26 @@ std::string HostMode(std::string_view mode, std::string_view submode);
 // HHMMSS); status invalid when they are missing or malformed.
 COleDateTime QsoTime(std::string_view date, std::string_view time_on);
 
+// The fields of a record that the tool reads, in the order it checks them.
+inline constexpr std::string_view kUsedFields[] = {
+    "CALL",     "QSO_DATE",
+    "TIME_ON",  "FREQ",
+    "BAND",     "MODE",
+    "SUBMODE",  "RST_SENT",
+    "RST_RCVD", "STX_STRING",
+    "STX",      "SRX_STRING",
+    "SRX",      "STATION_CALLSIGN",
+    "OPERATOR"};
+
+// Returns true when the record holds at least one of the used fields: a
+// record without any is no QSO and is not handed to the plug-in.
+bool IsQso(const AdifRecord& record);
+
+// Returns the name of the first used field whose value holds a control
+// character or a NUL (which ADIF text excludes, and which would let a log
+// inject lines into the files we write), or "" when none does.
+std::string_view FieldWithControl(const AdifRecord& record);
+
 // Maps a whole record. `own_call` is the station call sign.
 stats::HostQso ToHostQso(const AdifRecord& record, const std::string& own_call);
 

@@ -51,6 +51,10 @@ TEST(AdifMappingTest, QsoTime) {
             "05.04.2011 19:07:00");
   EXPECT_EQ(stats::TimeText(QsoTime("20110405", "090730")),
             "05.04.2011 9:07:30");
+  // Before the epoch the day counts down, the time of day still up.
+  EXPECT_EQ(QsoTime("18991229", "0600").m_dt, -1.25);
+  EXPECT_EQ(stats::TimeText(QsoTime("18991229", "0600")), "29.12.1899 6:00:00");
+  EXPECT_EQ(stats::TimeText(QsoTime("18991230", "0600")), "30.12.1899 6:00:00");
   for (const char* bad_date : {"2011045", "20110230", "20111305", "x"}) {
     EXPECT_EQ(QsoTime(bad_date, "1200").m_status, COleDateTime::kInvalid);
   }

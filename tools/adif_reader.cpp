@@ -10,7 +10,7 @@ namespace zelmar {
 namespace {
 
 struct Tag {
-  std::string name;  // upper case
+  std::string_view name;  // as written
   bool has_length = false;
   size_t length = 0;
 };
@@ -36,7 +36,7 @@ class Parser {
     }
     const std::string_view inside = data_.substr(start + 1, close - start - 1);
     const size_t colon = inside.find(':');
-    tag->name = stats::AsciiUpper(inside.substr(0, colon));
+    tag->name = inside.substr(0, colon);
     tag->has_length = colon != std::string_view::npos;
     tag->length = 0;
     if (tag->name.empty()) return Fail(record, start, "tag without a name");
@@ -55,7 +55,8 @@ class Parser {
     at_ = close + 1;
     if (tag->has_length && tag->length > data_.size() - at_) {
       return Fail(record, start,
-                  "value of " + tag->name + " runs past the end of the data");
+                  "value of " + std::string(tag->name) +
+                      " runs past the end of the data");
     }
     return true;
   }
@@ -94,20 +95,20 @@ class Parser {
 
 std::string_view AdifRecord::Get(std::string_view name) const {
   for (const auto& field : fields_) {
-    if (field.first == name) return field.second;
+    if (stats::EqualsIgnoringCase(field.first, name)) return field.second;
   }
   return std::string_view();
 }
 
 bool AdifRecord::Has(std::string_view name) const {
   for (const auto& field : fields_) {
-    if (field.first == name) return true;
+    if (stats::EqualsIgnoringCase(field.first, name)) return true;
   }
   return false;
 }
 
-void AdifRecord::Add(std::string name, std::string_view value) {
-  fields_.emplace_back(std::move(name), value);
+void AdifRecord::Add(std::string_view name, std::string_view value) {
+  fields_.emplace_back(name, value);
 }
 
 std::string AdifError::ToString() const {
@@ -123,7 +124,7 @@ bool ReadAdif(std::string_view data, std::vector<AdifRecord>* records,
     for (;;) {
       parser.SkipToTag();
       if (!parser.ReadTag(0, &tag)) return false;
-      if (tag.name == "EOH") break;
+      if (stats::EqualsIgnoringCase(tag.name, "EOH")) break;
       parser.TakeValue(tag.length);
     }
   }
@@ -133,7 +134,7 @@ bool ReadAdif(std::string_view data, std::vector<AdifRecord>* records,
   while (parser.SkipToTag()) {
     const size_t number = records->size() + 1;
     if (!parser.ReadTag(number, &tag)) return false;
-    if (tag.name == "EOR") {
+    if (stats::EqualsIgnoringCase(tag.name, "EOR")) {
       records->push_back(std::move(record));
       record = AdifRecord();
       record_start = parser.at();
@@ -143,12 +144,12 @@ bool ReadAdif(std::string_view data, std::vector<AdifRecord>* records,
       }
       continue;
     }
-    if (tag.name == "EOH") {
+    if (stats::EqualsIgnoringCase(tag.name, "EOH")) {
       return parser.Fail(number, parser.at(), "<EOH> after the header");
     }
     if (!tag.has_length) {
       return parser.Fail(number, parser.at(),
-                         "field " + tag.name + " has no length");
+                         "field " + std::string(tag.name) + " has no length");
     }
     record.Add(tag.name, parser.TakeValue(tag.length));
   }

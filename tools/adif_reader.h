@@ -17,18 +17,20 @@
 
 namespace zelmar {
 
-// One record's fields. Values are views into the data that was read, which
-// must outlive the record.
+// One record's fields. Names and values are views into the data that was
+// read (or texts of the caller), which must outlive the record; a record
+// costs 32 bytes a field, whatever the values hold.
 class AdifRecord {
  public:
-  // Returns the value of field `name` (upper case), or "" when absent.
+  // Returns the value of field `name`, matched regardless of case, or ""
+  // when absent.
   std::string_view Get(std::string_view name) const;
   bool Has(std::string_view name) const;
-  void Add(std::string name, std::string_view value);
+  void Add(std::string_view name, std::string_view value);
   size_t size() const { return fields_.size(); }
 
  private:
-  std::vector<std::pair<std::string, std::string_view>> fields_;
+  std::vector<std::pair<std::string_view, std::string_view>> fields_;
 };
 
 struct AdifError {

@@ -5,6 +5,8 @@
 
 #include "tools/score_session.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -38,19 +40,42 @@ stats::StationFormRunner StationAnswers(const StationOptions& o) {
   };
 }
 
-// Why the plug-in refused a QSO, in the plug-in's own words.
-std::string RejectionReason(const stats::HostQso& q) {
-  switch (*stats::Classify(q.mode, q.exchange_sent, q.exchange_received)) {
-    case stats::Problem::kNoTestMode:
-      return "not a contest mode: \"" + q.mode + "\"";
-    case stats::Problem::kNoExchange:
-      return "exchange missing";
-    case stats::Problem::kNotKdaCode:
-      break;
+// The session's environment: the real files in the current folder, a
+// clock set to each QSO's time, no program started, and a note of every
+// write that failed, so that the tool never names a file as written when it
+// was not.
+class SessionEnv : public stats::ReplayEnv {
+ public:
+  bool WriteFile(std::string_view path, std::string_view bytes) override {
+    return Note(path, ReplayEnv::WriteFile(path, bytes));
   }
-  return "\"" + stats::NormaliseExchange(q.exchange_received) +
-         "\" is not a KDA code";
-}
+  bool AppendFile(std::string_view path, std::string_view bytes) override {
+    return Note(path, ReplayEnv::AppendFile(path, bytes));
+  }
+  bool ReplaceFile(std::string_view path,
+                   std::initializer_list<std::string_view> pieces) override {
+    return Note(path, ReplayEnv::ReplaceFile(path, pieces));
+  }
+  bool WriteProfileString(const char* section, const char* key,
+                          const char* value, const char* file) override {
+    return Note(file, ReplayEnv::WriteProfileString(section, key, value, file));
+  }
+  std::map<std::string, std::string> TakeFailures() {
+    return std::move(failures_);
+  }
+
+ private:
+  bool Note(std::string_view path, bool written) {
+    if (!written) {
+      const int error = errno;
+      failures_.emplace(std::string(path), error != 0 ? std::strerror(error)
+                                                      : "not written whole");
+    }
+    return written;
+  }
+
+  std::map<std::string, std::string> failures_;
+};
 
 // Hands the loaded plug-in the session's environment and station answers
 // for as long as it lives, then gives the plug-in its environment back.
@@ -94,7 +119,7 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
                          const SessionOptions& options) {
   std::error_code ignored;
   std::filesystem::create_directory("Plugins", ignored);
-  stats::ReplayEnv env;
+  SessionEnv env;
   const PluginSeams seams(&env, StationAnswers(options.station));
   stats::HostResetStats(options.own_call, options.cabrillo ? 1 : 0);
 
@@ -103,16 +128,23 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
   std::vector<size_t> record_of_stored;  // store position -> record number
   const stats::ContestState& state = stats::LoadedPlugin().state();
   for (size_t i = 0; i < records.size(); ++i) {
+    if (!IsQso(records[i])) {
+      ++result.not_qsos;
+      continue;
+    }
+    const std::string_view bad_field = FieldWithControl(records[i]);
+    if (!bad_field.empty()) {
+      result.unreadable.push_back(UnreadableRecord{i + 1, bad_field});
+      continue;
+    }
     QsoOutcome outcome;
     outcome.record = i + 1;
-    outcome.qso = ToHostQso(records[i], options.own_call);
-    const stats::HostQso& q = outcome.qso;
+    const stats::HostQso q = ToHostQso(records[i], options.own_call);
 
     env.SetClock(q.time);
     char message[stats::kCallCheckMessageRoom] = "";
     if (stats::HostCheckCall(q.worked_call, q.mode, q.band, message) == 0) {
       outcome.repeat = true;
-      outcome.repeat_message = message;
       const auto hour = stats::ToCalendar(q.time);
       const size_t earlier = stats::FindTourRepeat(
           state.store, q.worked_call, q.band, q.mode, hour ? hour->hour : -1);
@@ -123,7 +155,10 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
     }
     const size_t stored_before = state.store.size();
     outcome.accepted = stats::HostAddData(q) == 1;
-    if (!outcome.accepted) outcome.reason = RejectionReason(q);
+    if (!outcome.accepted) {
+      outcome.problem =
+          stats::Classify(q.mode, q.exchange_sent, q.exchange_received);
+    }
     if (state.store.size() > stored_before) record_of_stored.push_back(i + 1);
     if (outcome.accepted) result.tours[TourOf(q.time)][q.band] += 1;
     if (outcome.repeat || !outcome.accepted) {
@@ -138,7 +173,21 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
   if (options.cabrillo) {
     result.cabrillo_file = stats::LoadedPlugin().header().file_stem + ".cbr";
   }
+  result.failed_files = env.TakeFailures();
   return result;
+}
+
+std::string RejectionReason(const stats::HostQso& q, stats::Problem problem) {
+  switch (problem) {
+    case stats::Problem::kNoTestMode:
+      return "not a contest mode: \"" + q.mode + "\"";
+    case stats::Problem::kNoExchange:
+      return "exchange missing";
+    case stats::Problem::kNotKdaCode:
+      break;
+  }
+  return "\"" + stats::NormaliseExchange(q.exchange_received) +
+         "\" is not a KDA code";
 }
 
 }  // namespace zelmar

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/core/qso_rules.h"
 #include "stats/host_calls.h"
 #include "tools/adif_reader.h"
 
@@ -27,16 +28,23 @@ struct SessionOptions {
   StationOptions station;
 };
 
-// A QSO the tour rule refused or the plug-in rejected (or both).
+// How the plug-in took one record of the log, kept for the records that
+// were refused or rejected. The record's texts are not copied: map the
+// record again (ToHostQso) to show them.
 struct QsoOutcome {
   size_t record = 0;  // 1-based, in file order
-  stats::HostQso qso;
   bool accepted = false;
-  std::string reason;          // why it was rejected
-  bool repeat = false;         // the tour check refused it
-  std::string repeat_message;  // the plug-in's message, code page 1251
-  size_t earlier_record = 0;   // the QSO that made it a repeat
+  std::optional<stats::Problem> problem;  // why it was rejected
+  bool repeat = false;                    // the tour check refused it
+  size_t earlier_record = 0;              // the QSO that made it a repeat
   COleDateTime earlier_time{0.0, COleDateTime::kInvalid};
+};
+
+// A record that was not handed to the plug-in because one of the fields the
+// tool reads holds a control character.
+struct UnreadableRecord {
+  size_t record = 0;       // 1-based, in file order
+  std::string_view field;  // the first such field (a static text)
 };
 
 // Accepted QSOs per tour and band. A tour is numbered by its hour since the
@@ -46,20 +54,29 @@ constexpr long kNoTour = LONG_MIN;
 
 struct SessionResult {
   size_t records = 0;
-  std::vector<QsoOutcome> findings;  // in file order
+  size_t not_qsos = 0;  // records without any field the tool reads
+  std::vector<UnreadableRecord> unreadable;  // in file order
+  std::vector<QsoOutcome> findings;          // in file order
   TourCounts tours;
   std::string summary;  // as GetResult0 returns it
   int score = 0;        // the score, also when the Cabrillo flag gave -1
   std::string report_file;
   std::string cabrillo_file;  // empty without the Cabrillo log
+  // Every file some write of this run failed on, with the reason of its
+  // first failure; a file named here does not hold this run's output whole.
+  std::map<std::string, std::string> failed_files;
 };
+
+// Why the plug-in rejected `qso`, in words, for `problem`.
+std::string RejectionReason(const stats::HostQso& qso, stats::Problem problem);
 
 // Returns the station call sign of a log: the first record's
 // STATION_CALLSIGN, else its OPERATOR; "" when neither is there.
 std::string OwnCallOf(const std::vector<AdifRecord>& records);
 
 // Runs the plug-in over `records` in the current folder, which becomes the
-// host's folder (a "Plugins" folder is created in it).
+// host's folder (a "Plugins" folder is created in it). No program is
+// started, whatever the folder holds.
 SessionResult RunSession(const std::vector<AdifRecord>& records,
                          const SessionOptions& options);
 

@@ -60,6 +60,21 @@ std::vector<std::string> SummaryLines(std::string_view summary) {
   return lines;
 }
 
+std::string Shown(std::string_view text) {
+  std::string shown;
+  for (char c : Cp1251ToUtf8(text)) {
+    if (stats::IsControl(c)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned char>(c));
+      shown.append(escaped);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
 std::string AlignColumns(const std::vector<std::string>& lines) {
   std::vector<std::vector<std::string>> rows;
   std::vector<size_t> widths;

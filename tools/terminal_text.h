@@ -14,6 +14,12 @@ namespace zelmar {
 // Converts code page 1251 text to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
 
+// Returns a text from a log or the command line (code page 1251) as the
+// terminal should show it: in UTF-8, with every control character written
+// as \xHH, so that no byte of a log can move the cursor, retitle or clear
+// the terminal.
+std::string Shown(std::string_view text);
+
 // Lays out rows of tab-separated cells in aligned columns: the first to the
 // left, the others to the right. Lines without a tab are kept as they are.
 std::string AlignColumns(const std::vector<std::string>& lines);

@@ -2,6 +2,7 @@
 // the logging host would drive it, and leaves the problem report and the
 // Cabrillo log in an output folder.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +13,11 @@
 #include <map>
 #include <set>
 
+#include "stats/checks/call_check.h"
 #include "stats/core/ole_date.h"
+#include "stats/core/text.h"
+#include "stats/station/log_header.h"
+#include "tools/adif_mapping.h"
 #include "tools/adif_reader.h"
 #include "tools/sample_log.h"
 #include "tools/score_session.h"
@@ -22,6 +27,10 @@ namespace zelmar {
 namespace {
 
 constexpr const char* kProgram = "zelmar-score";
+
+// The exit status when the score was computed but a file it names was not
+// written whole.
+constexpr int kFilesNotWritten = 3;
 
 constexpr const char* kUsage =
     "usage: zelmar-score [options] [LOG.adi | -]\n"
@@ -45,8 +54,10 @@ constexpr const char* kUsage =
     "  --                 the next argument is the log, even if it begins\n"
     "                     with -\n"
     "\n"
-    "exit status: 0 scored, 1 unreadable or malformed log, or output that\n"
-    "could not be written, 2 bad usage\n";
+    "exit status: 0 scored, every file written; 1 unreadable or malformed\n"
+    "log, or a screen output that could not be written; 2 bad usage; 3\n"
+    "scored, but a file was not written whole (each is named, with the\n"
+    "reason, on standard error)\n";
 
 struct Options {
   std::string log_path;  // empty: the bundled sample
@@ -100,6 +111,10 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
       return Parsed::kVersion;
     } else if (arg == "--call") {
       if (!value(&o->call)) return Parsed::kBadUsage;
+      if (stats::HasControl(o->call)) {
+        *problem = "the call sign holds a control character";
+        return Parsed::kBadUsage;
+      }
     } else if (arg == "--out") {
       if (!value(&o->out_dir)) return Parsed::kBadUsage;
       if (o->out_dir.empty()) {
@@ -112,6 +127,15 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
       o->quiet = true;
     } else if (station_flags.count(arg)) {
       if (!value(&text)) return Parsed::kBadUsage;
+      // Line breaks are allowed where the dialog has lines; anything else
+      // would add lines or sections to the files the plug-in writes.
+      const bool lines = arg == "--address" || arg == "--soapbox";
+      for (char c : text) {
+        if (stats::IsControl(c) && !(lines && (c == '\r' || c == '\n'))) {
+          *problem = "option '" + arg + "' holds a control character";
+          return Parsed::kBadUsage;
+        }
+      }
       *station_flags.at(arg) = text;
     } else {
       *problem = "unknown option '" + arg + "'";
@@ -142,27 +166,44 @@ std::string TourLabel(long tour) {
   return stats::FormatCalendar(*t, "%Y-%m-%d %Hz");
 }
 
+// A matrix of tours by bands, or, when a log has more bands than a screen
+// is wide, one line per tour and band that holds QSOs, so that the output
+// grows with the log and not with tours times bands.
 void PrintTourTable(const SessionResult& r) {
+  constexpr size_t kMatrixBands = 12;
   std::set<std::string> bands;
   for (const auto& tour : r.tours) {
     for (const auto& band : tour.second) bands.insert(band.first);
   }
   std::vector<std::string> lines;
-  std::string header = "Tour (UTC)";
-  for (const std::string& b : bands) header += "\t" + b;
-  lines.push_back(header);
-  for (const auto& [tour, counts] : r.tours) {
-    std::string line = TourLabel(tour);
-    for (const std::string& b : bands) {
-      const auto found = counts.find(b);
-      line += "\t" + std::to_string(found == counts.end() ? 0 : found->second);
+  if (bands.size() > kMatrixBands) {
+    lines.push_back("Tour (UTC)\tBand\tQSOs");
+    for (const auto& [tour, counts] : r.tours) {
+      for (const auto& [band, qsos] : counts) {
+        lines.push_back(TourLabel(tour) + "\t" + Shown(band) + "\t" +
+                        std::to_string(qsos));
+      }
     }
-    lines.push_back(line);
+  } else {
+    std::string header = "Tour (UTC)";
+    for (const std::string& b : bands) header += "\t" + Shown(b);
+    lines.push_back(header);
+    for (const auto& [tour, counts] : r.tours) {
+      std::string line = TourLabel(tour);
+      for (const std::string& b : bands) {
+        const auto found = counts.find(b);
+        line +=
+            "\t" + std::to_string(found == counts.end() ? 0 : found->second);
+      }
+      lines.push_back(line);
+    }
   }
   std::cout << "QSOs per tour and band\n" << AlignColumns(lines) << "\n";
 }
 
-void PrintFindings(const SessionResult& r) {
+void PrintFindings(const SessionResult& r,
+                   const std::vector<AdifRecord>& records,
+                   const std::string& own_call) {
   size_t repeats = 0, rejected = 0;
   for (const QsoOutcome& q : r.findings) {
     repeats += q.repeat;
@@ -171,19 +212,35 @@ void PrintFindings(const SessionResult& r) {
   std::cout << "Refused by the tour rule (" << repeats << ")\n";
   for (const QsoOutcome& q : r.findings) {
     if (!q.repeat) continue;
-    std::cout << "  #" << q.record << " " << ShortTime(q.qso.time) << " "
-              << q.qso.worked_call << " " << q.qso.band << " " << q.qso.mode
-              << ": same tour as #" << q.earlier_record << " at "
-              << ShortTime(q.earlier_time) << "\n    "
-              << Cp1251ToUtf8(q.repeat_message) << "\n";
+    const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
+    std::cout << "  #" << q.record << " " << ShortTime(qso.time) << " "
+              << Shown(qso.worked_call) << " " << Shown(qso.band) << " "
+              << Shown(qso.mode) << ": same tour as #" << q.earlier_record
+              << " at " << ShortTime(q.earlier_time) << "\n    "
+              << Shown(stats::TourRepeatMessage(qso.worked_call)) << "\n";
   }
   std::cout << "\nRejected QSOs (" << rejected << ")\n";
   for (const QsoOutcome& q : r.findings) {
     if (q.accepted) continue;
-    std::cout << "  #" << q.record << " " << ShortTime(q.qso.time) << " "
-              << q.qso.worked_call << ": " << q.reason << "\n";
+    const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
+    std::cout << "  #" << q.record << " " << ShortTime(qso.time) << " "
+              << Shown(qso.worked_call) << ": "
+              << Shown(RejectionReason(qso, *q.problem)) << "\n";
   }
   std::cout << "\n";
+  if (!r.unreadable.empty()) {
+    std::cout << "Unreadable records, not handed to the plug-in ("
+              << r.unreadable.size() << ")\n";
+    for (const UnreadableRecord& u : r.unreadable) {
+      std::cout << "  #" << u.record << ": " << u.field
+                << " holds a control character\n";
+    }
+    std::cout << "\n";
+  }
+  if (r.not_qsos != 0) {
+    std::cout << "Records without any QSO field, passed over: " << r.not_qsos
+              << "\n\n";
+  }
 }
 
 // Logs larger than this are refused rather than read into memory.
@@ -201,7 +258,11 @@ bool ReadLogFile(const std::string& path, std::string* data) {
               << std::strerror(errno) << "\n";
     return false;
   }
-  bool too_large = false;
+  // A regular file's size is known before reading: a huge (or sparse) file
+  // is refused at once.
+  struct stat info;
+  bool too_large = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+                   static_cast<uint64_t>(info.st_size) > kMaxLogBytes;
   char chunk[1 << 16];
   size_t n;
   while (!too_large && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -238,20 +299,46 @@ bool EnterOutputFolder(const std::string& dir, std::filesystem::path* out) {
   return true;
 }
 
-void PrintResult(const SessionResult& result, const std::string& own_call,
-                 const std::string& source, size_t records,
+void PrintResult(const SessionResult& result,
+                 const std::vector<AdifRecord>& records,
+                 const std::string& own_call, const std::string& source,
                  const std::filesystem::path& out) {
-  std::cout << "ZELMAR TEST score of " << own_call << " from " << source << " ("
-            << records << " records)\n\n";
+  std::cout << "ZELMAR TEST score of " << Shown(own_call) << " from "
+            << Shown(source) << " (" << records.size() << " records)\n\n";
   std::cout << AlignColumns(SummaryLines(result.summary)) << "\n";
   PrintTourTable(result);
-  PrintFindings(result);
-  std::cout << "Problem report: " << (out / result.report_file).string()
-            << "\n";
-  if (!result.cabrillo_file.empty()) {
-    std::cout << "Cabrillo log:   " << (out / result.cabrillo_file).string()
-              << "\n";
+  PrintFindings(result, records, own_call);
+}
+
+// Names the files this run produced, and only those: a file that some
+// write failed on does not hold this run's output, and is reported on
+// standard error instead. Returns true when every file was written whole.
+bool PrintFiles(const SessionResult& result, const std::filesystem::path& out,
+                bool quiet) {
+  struct Produced {
+    const char* label;
+    std::string file;  // as the plug-in names it, with "\\" separators
+  };
+  const Produced produced[] = {
+      {"Problem report: ", result.report_file},
+      {"Cabrillo log:   ", result.cabrillo_file},
+      {"Settings:       ", stats::kSettingsFile},
+  };
+  bool all_written = true;
+  for (const Produced& p : produced) {
+    if (p.file.empty()) continue;
+    const std::string path =
+        (out / stats::ReplaceAll(p.file, "\\", "/")).string();
+    const auto failed = result.failed_files.find(p.file);
+    if (failed != result.failed_files.end()) {
+      std::cerr << kProgram << ": " << Shown(path)
+                << " was not written: " << failed->second << "\n";
+      all_written = false;
+    } else if (!quiet) {
+      std::cout << p.label << Shown(path) << "\n";
+    }
   }
+  return all_written;
 }
 
 // Reads the log, replays it through the plug-in in the output folder and
@@ -271,7 +358,8 @@ int Score(const Options& options) {
   const bool terminal = isatty(STDERR_FILENO) && data.size() > (1 << 20);
   if (!ReadAdif(data, &records, &error,
                 terminal ? AdifProgress(ShowProgress) : AdifProgress())) {
-    std::cerr << kProgram << ": " << source << ": " << error.ToString() << "\n";
+    std::cerr << kProgram << ": " << Shown(source) << ": "
+              << Shown(error.ToString()) << "\n";
     return 1;
   }
 
@@ -280,9 +368,14 @@ int Score(const Options& options) {
   session.cabrillo = options.cabrillo;
   session.station = options.station;
   if (session.own_call.empty()) {
-    std::cerr << kProgram << ": " << source
+    std::cerr << kProgram << ": " << Shown(source)
               << " names no station call sign; give one with --call\n";
     return 2;
+  }
+  if (stats::HasControl(session.own_call)) {
+    std::cerr << kProgram << ": the station call sign of " << Shown(source)
+              << " holds a control character; give one with --call\n";
+    return 1;
   }
 
   std::filesystem::path out;
@@ -291,9 +384,9 @@ int Score(const Options& options) {
   if (options.quiet) {
     std::cout << result.score << "\n";
   } else {
-    PrintResult(result, session.own_call, source, records.size(), out);
+    PrintResult(result, records, session.own_call, source, out);
   }
-  return 0;
+  return PrintFiles(result, out, options.quiet) ? 0 : kFilesNotWritten;
 }
 
 // Flushes standard output; a write that failed (a full disk, a closed pipe)

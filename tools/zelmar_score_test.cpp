@@ -21,11 +21,25 @@ struct ToolRun {
   std::string err;
 };
 
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 // Runs the tool in the current folder with a shell command line's
 // `arguments`; standard error goes to a file that is read back.
 ToolRun Score(const std::string& arguments) {
+  // bash, for the $'...' quoting of control characters.
   const std::string command =
-      std::string(ZELMAR_SCORE) + " " + arguments + " 2>stderr.txt";
+      "exec bash -c " + ShellQuoted(std::string(ZELMAR_SCORE) + " " +
+                                    arguments + " 2>stderr.txt");
   FILE* pipe = popen(command.c_str(), "r");
   ToolRun run{-1, "", ""};
   char chunk[4096];
@@ -122,6 +136,124 @@ TEST_F(ZelmarScoreTest, HelpVersionAndAFailedWrite) {
   EXPECT_EQ(full.status, 1);
   EXPECT_NE(full.err.find("write error"), std::string::npos) << full.err;
   EXPECT_EQ(Score("--help >/dev/full").status, 1);
+}
+
+// An ADIF field, its length stated in bytes (NULs and line breaks
+// included).
+std::string Field(const std::string& name, const std::string& value) {
+  return "<" + name + ":" + std::to_string(value.size()) + ">" + value;
+}
+
+std::string Qso(const std::string& call, const std::string& extra = "",
+                const std::string& rst_received = "599") {
+  return Field("CALL", call) + Field("QSO_DATE", "20260502") +
+         Field("TIME_ON", "1200") + Field("BAND", "20m") + Field("MODE", "CW") +
+         Field("RST_SENT", "599") + Field("RST_RCVD", rst_received) +
+         Field("STX_STRING", "B05") + Field("SRX_STRING", "A01") + extra +
+         "<EOR>\n";
+}
+
+// A crafted log can put control characters into any field. Such a record
+// never reaches the plug-in, so nothing can add lines to the files the
+// user submits; it is listed as unreadable, and the rest is scored.
+TEST_F(ZelmarScoreTest, ControlCharactersNeverReachTheFiles) {
+  const std::string forged = "UA1AAA\r\nQSO: 14000 CW 2026-05-02 1200 FAKE1";
+  WriteBytes(
+      "crafted.adi",
+      Qso("RA1AA") + Qso(forged) +
+          Qso("RA1AB", "", "599\r\nEND-OF-LOG:\r\nCLAIMED-SCORE: 9999999") +
+          Qso(std::string("UA1\0AAA", 7)) + Qso("RA1AC"));
+  const ToolRun run = Score("crafted.adi --call UA3A --out out");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string log = ReadBytes("out/UA3A.cbr");
+  EXPECT_EQ(log.find("FAKE1"), std::string::npos);
+  EXPECT_EQ(log.find("9999999"), std::string::npos);
+  EXPECT_EQ(log.find("UA1"), std::string::npos);
+  EXPECT_EQ(log.find("END-OF-LOG:"), log.size() - 13);
+  EXPECT_NE(log.find("RA1AC"), std::string::npos);
+  EXPECT_NE(run.out.find("Unreadable records, not handed to the plug-in (3)\n"
+                         "  #2: CALL holds a control character\n"
+                         "  #3: RST_RCVD holds a control character\n"
+                         "  #4: CALL holds a control character\n"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST_F(ZelmarScoreTest, StationTextsWithControlCharactersAreRefused) {
+  WriteBytes("station.adi",
+             Qso("RA1AA", Field("STATION_CALLSIGN", "UA3A\r\nOPERATORS: X")));
+  const ToolRun from_log = Score("station.adi --out out");
+  EXPECT_EQ(from_log.status, 1);
+  EXPECT_NE(from_log.err.find("holds a control character"), std::string::npos);
+  EXPECT_EQ(ReadBytes("out/Plugins/LUMKA.ini"), "<missing>");
+  for (const char* option :
+       {"--club", "--name", "--email", "--operators", "--category", "--call"}) {
+    const ToolRun run =
+        Score(std::string(option) + " $'X\r\n[Evil]\r\nKey=Val' --out out");
+    EXPECT_EQ(run.status, 2) << option;
+  }
+  EXPECT_EQ(ReadBytes("out/Plugins/LUMKA.ini"), "<missing>");
+  // Lines are the address's own: they reach the files only as the plug-in
+  // writes them.
+  EXPECT_EQ(Score("--address $'Street 1\nTown' --out out").status, 0);
+}
+
+// A file the tool could not write is never named as written.
+TEST_F(ZelmarScoreTest, UnwrittenFilesAreNamedAndFailTheRun) {
+  const std::string call(300, 'K');  // no file name can be that long
+  const ToolRun run = Score("--call " + call + " --out out");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out.find("Problem report:"), std::string::npos);
+  EXPECT_EQ(run.out.find("Cabrillo log:"), std::string::npos);
+  EXPECT_NE(run.out.find("Settings:"), std::string::npos);
+  EXPECT_NE(run.err.find("-ubn.txt was not written: File name too long"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find(".cbr was not written"), std::string::npos);
+}
+
+// The output folder is the host's folder, but the tool is not the host: a
+// program planted there under the companion's name never runs.
+TEST_F(ZelmarScoreTest, RunsNoProgramFromTheOutputFolder) {
+  std::filesystem::create_directories("out/Plugins");
+  WriteBytes("out/Plugins/Tamrik.exe", "#!/bin/sh\ntouch \"$PWD/ran\"\n");
+  std::filesystem::permissions("out/Plugins/Tamrik.exe",
+                               std::filesystem::perms::all);
+  EXPECT_EQ(Score("--out out").status, 0);
+  EXPECT_EQ(ReadBytes("out/ran"), "<missing>");
+}
+
+// Inputs that once aborted or grew memory with the square of the log.
+TEST_F(ZelmarScoreTest, OddLogsGiveMessagesNotAborts) {
+  std::string bands;  // 3000 QSOs, each on a band of its own
+  for (int i = 0; i < 3000; ++i) {
+    const int hour = i % 24;
+    bands +=
+        Field("CALL", "RA" + std::to_string(i)) +
+        Field("QSO_DATE", "20260502") +
+        Field("TIME_ON", (hour < 10 ? "0" : "") + std::to_string(hour) + "00") +
+        Field("BAND", std::to_string(i) + "cm") + Field("MODE", "CW") +
+        Field("STX_STRING", "B05") + Field("SRX_STRING", "A01") + "<EOR>\n";
+  }
+  WriteBytes("bands.adi", bands);
+  const ToolRun many_bands = Score("bands.adi --call UA3A --out out");
+  EXPECT_EQ(many_bands.status, 0) << many_bands.err;
+  EXPECT_LT(many_bands.out.size(), size_t{1} << 20);  // linear, not square
+
+  std::string bare;
+  for (int i = 0; i < 100000; ++i) bare += "<EOR>";
+  WriteBytes("bare.adi", bare);
+  const ToolRun empty = Score("bare.adi --call UA3A --out out");
+  EXPECT_EQ(empty.status, 0);
+  EXPECT_NE(empty.out.find("Records without any QSO field, passed over: "
+                           "100000\n"),
+            std::string::npos);
+
+  WriteBytes("\x1b[2Jlog.adi", Qso("RA1AA"));
+  const ToolRun escaped = Score("$'\\x1b[2Jlog.adi' --call UA3A --out out");
+  EXPECT_EQ(escaped.status, 0);
+  EXPECT_NE(escaped.out.find("from \\x1B[2Jlog.adi"), std::string::npos)
+      << escaped.out;
 }
 
 TEST_F(ZelmarScoreTest, OfficialTestFileScoresWithoutACrash) {

@@ -23,10 +23,6 @@ struct Section {
   std::vector<Key> keys;
 };
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithIgnoringCase(a, b);
-}
-
 std::vector<Section> Parse(std::string_view text) {
   std::vector<Section> sections(1, Section{std::string(), false, {}});
   while (!text.empty()) {
@@ -69,14 +65,14 @@ std::string Render(const std::vector<Section>& sections) {
 
 Section* FindSection(std::vector<Section>& sections, std::string_view name) {
   for (Section& s : sections) {
-    if (s.named && SameName(s.name, name)) return &s;
+    if (s.named && EqualsIgnoringCase(s.name, name)) return &s;
   }
   return nullptr;
 }
 
 Key* FindKey(Section& section, std::string_view name) {
   for (Key& k : section.keys) {
-    if (SameName(k.name, name)) return &k;
+    if (EqualsIgnoringCase(k.name, name)) return &k;
   }
   return nullptr;
 }

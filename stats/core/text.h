@@ -45,6 +45,25 @@ inline bool StartsWithIgnoringCase(std::string_view text,
   return true;
 }
 
+// Returns true when `a` and `b` are equal, ignoring the case of a to z.
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithIgnoringCase(a, b);
+}
+
+// Returns true when `c` is a control character: below 0x20, or 0x7F.
+inline bool IsControl(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 || u == 0x7f;
+}
+
+// Returns true when `text` holds a control character (a NUL included).
+inline bool HasControl(std::string_view text) {
+  for (char c : text) {
+    if (IsControl(c)) return true;
+  }
+  return false;
+}
+
 }  // namespace stats
 
 #endif  // STATS_CORE_TEXT_H_

@@ -6,14 +6,14 @@
 #include "stats/core/ubn_report.h"
 
 #include "stats/core/kda_codes.h"
+#include "stats/core/text.h"
 
 namespace stats {
 
 std::string SafeFileName(std::string_view call) {
   std::string name(call);
   for (char& c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7f || c == '/' || c == '\\' || c == ':' ||
+    if (IsControl(c) || c == '/' || c == '\\' || c == ':' ||
         c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') {
       c = '_';
     }
