@@ -22,6 +22,23 @@ int CallWithQso(decltype(&AddData0) export_function, const HostQso& q) {
 
 }  // namespace
 
+QsoInput ViewOf(const HostQso& q) {
+  QsoInput view;
+  view.own_call = q.own_call;
+  view.worked_call = q.worked_call;
+  view.time = q.time;
+  view.frequency_hz = q.frequency_hz;
+  view.mode = q.mode;
+  view.rst_sent = q.rst_sent;
+  view.rst_received = q.rst_received;
+  view.exchange_sent = q.exchange_sent;
+  view.exchange_received = q.exchange_received;
+  view.block_text10 = q.block_text10;
+  view.block_text17 = q.block_text17;
+  view.band = q.band;
+  return view;
+}
+
 int HostAddData(const HostQso& qso) { return CallWithQso(&AddData0, qso); }
 
 int HostRemoveData(const HostQso& qso) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "stats/core/qso_input.h"
 #include "stats/stats.h"
 
 namespace stats {
@@ -26,6 +27,9 @@ struct HostQso {
   std::string block_text17;
   std::string band;
 };
+
+// Returns the QSO as the exports read it: views of `qso`'s texts.
+QsoInput ViewOf(const HostQso& qso);
 
 int HostAddData(const HostQso& qso);
 int HostRemoveData(const HostQso& qso);

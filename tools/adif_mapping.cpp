@@ -141,7 +141,7 @@ std::string_view FieldWithControl(const AdifRecord& record) {
 stats::HostQso ToHostQso(const AdifRecord& r, const std::string& own_call) {
   stats::HostQso q;
   q.own_call = own_call;
-  q.worked_call = std::string(r.Get("CALL"));
+  q.worked_call = stats::AsciiUpper(r.Get("CALL"));  // as a logger's field
   q.time = QsoTime(r.Get("QSO_DATE"), r.Get("TIME_ON"));
   const std::optional<uint32_t> hz = MegahertzToHertz(r.Get("FREQ"));
   q.frequency_hz = hz ? *hz : BandLowerEdge(r.Get("BAND"));

@@ -77,6 +77,29 @@ class SessionEnv : public stats::ReplayEnv {
   std::map<std::string, std::string> failures_;
 };
 
+// Files for a plug-in whose results are counted but not kept: nothing is
+// read, every write succeeds and goes nowhere.
+class DiscardingEnv : public stats::Env {
+ public:
+  COleDateTime UtcNow() override { return COleDateTime{0.0, 0}; }
+  void StartProgram(const char*) override {}
+  void ShowMessage(const char*) override {}
+  bool ReadFile(std::string_view, std::string*) override { return false; }
+  bool WriteFile(std::string_view, std::string_view) override { return true; }
+  bool AppendFile(std::string_view, std::string_view) override { return true; }
+  bool ReplaceFile(std::string_view,
+                   std::initializer_list<std::string_view>) override {
+    return true;
+  }
+};
+
+// "001", "002", ...: a serial number as contest loggers send it.
+std::string SerialNumber(size_t number) {
+  std::string digits = std::to_string(number);
+  return digits.size() < 3 ? std::string(3 - digits.size(), '0') + digits
+                           : digits;
+}
+
 // Hands the loaded plug-in the session's environment and station answers
 // for as long as it lives, then gives the plug-in its environment back.
 class PluginSeams {
@@ -122,11 +145,18 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
   SessionEnv env;
   const PluginSeams seams(&env, StationAnswers(options.station));
   stats::HostResetStats(options.own_call, options.cabrillo ? 1 : 0);
+  // A second plug-in, its files discarded, sees the log as a committee that
+  // strikes out the refused QSOs.
+  DiscardingEnv discarded;
+  stats::ReplayEnv struck_env(&discarded);
+  stats::Plugin struck(&struck_env);
+  struck.ResetStats(options.own_call, 0);
 
   SessionResult result;
   result.records = records.size();
   std::vector<size_t> record_of_stored;  // store position -> record number
   const stats::ContestState& state = stats::LoadedPlugin().state();
+  size_t qso_number = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (!IsQso(records[i])) {
       ++result.not_qsos;
@@ -139,7 +169,14 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
     }
     QsoOutcome outcome;
     outcome.record = i + 1;
-    const stats::HostQso q = ToHostQso(records[i], options.own_call);
+    stats::HostQso q = ToHostQso(records[i], options.own_call);
+    ++qso_number;
+    if (options.sent_exchange) {
+      q.exchange_sent = *options.sent_exchange;
+    } else if (options.sent_serial) {
+      q.exchange_sent = SerialNumber(qso_number);
+    }
+    result.no_sent_exchange += q.exchange_sent.empty();
 
     env.SetClock(q.time);
     char message[stats::kCallCheckMessageRoom] = "";
@@ -153,22 +190,46 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
         outcome.earlier_time = state.store.View(earlier).time;
       }
     }
+    if (outcome.repeat && options.strict_tours) {
+      result.findings.push_back(outcome);  // not handed over at all
+      continue;
+    }
     const size_t stored_before = state.store.size();
     outcome.accepted = stats::HostAddData(q) == 1;
+    if (!outcome.repeat) struck.AddData(stats::ViewOf(q));
+    const bool stored = state.store.size() > stored_before;
+    if (stored) {
+      record_of_stored.push_back(i + 1);
+      result.tours[TourOf(q.time)][q.band] += 1;
+    }
     if (!outcome.accepted) {
       outcome.problem =
           stats::Classify(q.mode, q.exchange_sent, q.exchange_received);
     }
-    if (state.store.size() > stored_before) record_of_stored.push_back(i + 1);
-    if (outcome.accepted) result.tours[TourOf(q.time)][q.band] += 1;
-    if (outcome.repeat || !outcome.accepted) {
+    outcome.duplicate = outcome.accepted && !stored;
+    if (outcome.duplicate) outcome.repeat = false;  // a repeat of a record
+    if (outcome.repeat || !outcome.accepted || outcome.duplicate) {
       result.findings.push_back(std::move(outcome));
     }
+  }
+  for (const QsoOutcome& f : result.findings) {
+    result.refused += f.repeat;
+    result.duplicates += f.duplicate;
+    result.rejected += f.problem.has_value();
   }
 
   int score = 0;
   result.summary = GetResult0(&score);
   result.score = state.last_score;
+  result.stored = state.store.size();
+  for (size_t b = 0; b < state.bands.size(); ++b) {
+    result.bands.push_back(state.bands.at(b));
+  }
+  if (result.refused != 0 && !options.strict_tours) {
+    struck.GetResult(&result.score_without_refused);
+  } else {
+    result.score_without_refused = result.score;
+  }
   result.report_file = stats::ReportFileName(options.own_call);
   if (options.cabrillo) {
     result.cabrillo_file = stats::LoadedPlugin().header().file_stem + ".cbr";

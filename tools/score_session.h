@@ -25,6 +25,12 @@ struct StationOptions {
 struct SessionOptions {
   std::string own_call;  // required
   bool cabrillo = true;
+  // Refused QSOs are not logged at all, as a strict host would do; by
+  // default they are logged, as the operator did log them.
+  bool strict_tours = false;
+  // The sent exchange of every QSO, instead of the log's STX_STRING / STX.
+  std::optional<std::string> sent_exchange;
+  bool sent_serial = false;  // the sent exchange is 001, 002, ... instead
   StationOptions station;
 };
 
@@ -34,6 +40,7 @@ struct SessionOptions {
 struct QsoOutcome {
   size_t record = 0;  // 1-based, in file order
   bool accepted = false;
+  bool duplicate = false;  // accepted, but an equal record was stored
   std::optional<stats::Problem> problem;  // why it was rejected
   bool repeat = false;                    // the tour check refused it
   size_t earlier_record = 0;              // the QSO that made it a repeat
@@ -47,7 +54,7 @@ struct UnreadableRecord {
   std::string_view field;  // the first such field (a static text)
 };
 
-// Accepted QSOs per tour and band. A tour is numbered by its hour since the
+// Stored QSOs per tour and band. A tour is numbered by its hour since the
 // OLE epoch (day number * 24 + hour); kNoTour holds QSOs without a date.
 using TourCounts = std::map<long, std::map<std::string, int>>;
 constexpr long kNoTour = LONG_MIN;
@@ -55,6 +62,15 @@ constexpr long kNoTour = LONG_MIN;
 struct SessionResult {
   size_t records = 0;
   size_t not_qsos = 0;  // records without any field the tool reads
+  size_t stored = 0;    // QSOs in the plug-in's store at the end
+  size_t duplicates = 0;
+  size_t rejected = 0;
+  size_t refused = 0;           // by the tour rule (stored too, unless strict)
+  size_t no_sent_exchange = 0;  // QSOs handed over without a sent exchange
+  // The score with the refused QSOs struck out; with strict tours, or when
+  // none was refused, the score itself.
+  int score_without_refused = 0;
+  std::vector<std::string> bands;            // in the summary's order
   std::vector<UnreadableRecord> unreadable;  // in file order
   std::vector<QsoOutcome> findings;          // in file order
   TourCounts tours;

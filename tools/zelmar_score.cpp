@@ -17,9 +17,11 @@
 #include "stats/core/ole_date.h"
 #include "stats/core/text.h"
 #include "stats/station/log_header.h"
+#include "stats/station/station_dialog.h"
 #include "tools/adif_mapping.h"
 #include "tools/adif_reader.h"
 #include "tools/sample_log.h"
+#include "tools/score_screen.h"
 #include "tools/score_session.h"
 #include "tools/terminal_text.h"
 
@@ -37,14 +39,20 @@ constexpr const char* kUsage =
     "\n"
     "Scores an ADIF log for the ZELMAR TEST with the contest plug-in, as the\n"
     "logging host would: the tour check and the logging of every QSO in file\n"
-    "order, then the score summary. Without LOG.adi the bundled sample log is\n"
-    "scored; - reads the log from standard input.\n"
+    "order, then the score summary, the problem report and the Cabrillo log.\n"
+    "Without LOG.adi the bundled sample log is scored; - reads the log from\n"
+    "standard input.\n"
     "\n"
     "options:\n"
     "  --call CALL        own call sign (default: the log's STATION_CALLSIGN,\n"
-    "                     else its OPERATOR)\n"
+    "                     else its OPERATOR); call signs are upper-cased\n"
     "  --out DIR          where the plug-in's files go (default ./zelmar-out)\n"
     "  --no-cabrillo      do not write the Cabrillo log\n"
+    "  --strict-tours     do not log the QSOs the tour rule refuses (by\n"
+    "                     default they are logged, as the operator did)\n"
+    "  --sent-exchange TEXT  the sent exchange of every QSO\n"
+    "  --sent-serial      send 001, 002, ... in log order instead\n"
+    "  --all              list every rejected QSO (default: 20 of each kind)\n"
     "  --name, --category, --club, --email, --operators TEXT\n"
     "  --address, --soapbox TEXT   station details for the Cabrillo log;\n"
     "                     in the last two \\n starts a new line\n"
@@ -53,6 +61,29 @@ constexpr const char* kUsage =
     "  --version          the program's version\n"
     "  --                 the next argument is the log, even if it begins\n"
     "                     with -\n"
+    "\n"
+    "The categories of the station dialog: SOSB MIX-LP, SOSB-CW-LP,\n"
+    "SOSB-SSB-LP, SOSB-RTTY-LP, MOST-MIX-LP.\n"
+    "\n"
+    "What the plug-in gets of each ADIF record:\n"
+    "  call sign worked   CALL\n"
+    "  time (UTC)         QSO_DATE and TIME_ON\n"
+    "  frequency          FREQ (MHz), else the lower edge of BAND\n"
+    "  band               BAND in metres without the m (20m -> 20), else as\n"
+    "                     written\n"
+    "  mode               MODE: CW, SSB (also USB, LSB or SUBMODE USB/LSB),\n"
+    "                     RTTY; any other mode is rejected\n"
+    "  reports            RST_SENT, RST_RCVD\n"
+    "  exchanges          STX_STRING (else STX) sent, SRX_STRING (else SRX)\n"
+    "                     received: a KDA code such as A01\n"
+    "  own call sign      STATION_CALLSIGN, else OPERATOR, of the first\n"
+    "                     record\n"
+    "A record whose fields hold a control character is not handed over.\n"
+    "\n"
+    "Between runs, DIR/Plugins/LUMKA.ini keeps the station details (name,\n"
+    "address, club, e-mail, operators, soapbox) and the last claimed score:\n"
+    "an option given once stays until it is given again. The category and\n"
+    "the contest name are set anew on every run.\n"
     "\n"
     "exit status: 0 scored, every file written; 1 unreadable or malformed\n"
     "log, or a screen output that could not be written; 2 bad usage; 3\n"
@@ -65,6 +96,10 @@ struct Options {
   std::string out_dir = "zelmar-out";
   bool cabrillo = true;
   bool quiet = false;
+  bool strict_tours = false;
+  bool all = false;
+  std::optional<std::string> sent_exchange;
+  bool sent_serial = false;
   StationOptions station;
 };
 
@@ -123,6 +158,19 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
       }
     } else if (arg == "--no-cabrillo") {
       o->cabrillo = false;
+    } else if (arg == "--strict-tours") {
+      o->strict_tours = true;
+    } else if (arg == "--all") {
+      o->all = true;
+    } else if (arg == "--sent-serial") {
+      o->sent_serial = true;
+    } else if (arg == "--sent-exchange") {
+      if (!value(&text)) return Parsed::kBadUsage;
+      if (stats::HasControl(text)) {
+        *problem = "option '--sent-exchange' holds a control character";
+        return Parsed::kBadUsage;
+      }
+      o->sent_exchange = text;
     } else if (arg == "--quiet") {
       o->quiet = true;
     } else if (station_flags.count(arg)) {
@@ -142,7 +190,27 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
       return Parsed::kBadUsage;
     }
   }
+  if (o->sent_exchange && o->sent_serial) {
+    *problem = "--sent-exchange and --sent-serial exclude each other";
+    return Parsed::kBadUsage;
+  }
   return Parsed::kRun;
+}
+
+// A typed category is allowed, as in the dialog, but is most often a typo.
+void WarnOfUnknownCategory(const std::optional<std::string>& category) {
+  if (!category) return;
+  for (const char* known : stats::kCategories) {
+    if (stats::EqualsIgnoringCase(*category, known)) return;
+  }
+  std::cerr << kProgram << ": warning: the category \"" << Shown(*category)
+            << "\" is none of the dialog's:";
+  const char* separator = " ";
+  for (const char* known : stats::kCategories) {
+    std::cerr << separator << known;
+    separator = ", ";
+  }
+  std::cerr << "\n";
 }
 
 void ShowProgress(size_t done, size_t total) {
@@ -153,94 +221,6 @@ void ShowProgress(size_t done, size_t total) {
                std::string(width - filled, '.').c_str(),
                total ? static_cast<int>(done * 100 / total) : 100);
   if (done == total) std::fputs("\r\033[K", stderr);
-}
-
-// "2026-05-02 12z" for a tour (hours since the OLE epoch), or "no date".
-std::string TourLabel(long tour) {
-  if (tour == kNoTour) return "no date";
-  const long day = tour >= 0 ? tour / 24 : -((23 - tour) / 24);  // floor
-  std::optional<stats::CalendarTime> t = stats::ToCalendar(
-      COleDateTime{static_cast<double>(day), COleDateTime::kValid});
-  if (!t) return "no date";
-  t->hour = static_cast<int>(tour - day * 24);
-  return stats::FormatCalendar(*t, "%Y-%m-%d %Hz");
-}
-
-// A matrix of tours by bands, or, when a log has more bands than a screen
-// is wide, one line per tour and band that holds QSOs, so that the output
-// grows with the log and not with tours times bands.
-void PrintTourTable(const SessionResult& r) {
-  constexpr size_t kMatrixBands = 12;
-  std::set<std::string> bands;
-  for (const auto& tour : r.tours) {
-    for (const auto& band : tour.second) bands.insert(band.first);
-  }
-  std::vector<std::string> lines;
-  if (bands.size() > kMatrixBands) {
-    lines.push_back("Tour (UTC)\tBand\tQSOs");
-    for (const auto& [tour, counts] : r.tours) {
-      for (const auto& [band, qsos] : counts) {
-        lines.push_back(TourLabel(tour) + "\t" + Shown(band) + "\t" +
-                        std::to_string(qsos));
-      }
-    }
-  } else {
-    std::string header = "Tour (UTC)";
-    for (const std::string& b : bands) header += "\t" + Shown(b);
-    lines.push_back(header);
-    for (const auto& [tour, counts] : r.tours) {
-      std::string line = TourLabel(tour);
-      for (const std::string& b : bands) {
-        const auto found = counts.find(b);
-        line +=
-            "\t" + std::to_string(found == counts.end() ? 0 : found->second);
-      }
-      lines.push_back(line);
-    }
-  }
-  std::cout << "QSOs per tour and band\n" << AlignColumns(lines) << "\n";
-}
-
-void PrintFindings(const SessionResult& r,
-                   const std::vector<AdifRecord>& records,
-                   const std::string& own_call) {
-  size_t repeats = 0, rejected = 0;
-  for (const QsoOutcome& q : r.findings) {
-    repeats += q.repeat;
-    rejected += !q.accepted;
-  }
-  std::cout << "Refused by the tour rule (" << repeats << ")\n";
-  for (const QsoOutcome& q : r.findings) {
-    if (!q.repeat) continue;
-    const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
-    std::cout << "  #" << q.record << " " << ShortTime(qso.time) << " "
-              << Shown(qso.worked_call) << " " << Shown(qso.band) << " "
-              << Shown(qso.mode) << ": same tour as #" << q.earlier_record
-              << " at " << ShortTime(q.earlier_time) << "\n    "
-              << Shown(stats::TourRepeatMessage(qso.worked_call)) << "\n";
-  }
-  std::cout << "\nRejected QSOs (" << rejected << ")\n";
-  for (const QsoOutcome& q : r.findings) {
-    if (q.accepted) continue;
-    const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
-    std::cout << "  #" << q.record << " " << ShortTime(qso.time) << " "
-              << Shown(qso.worked_call) << ": "
-              << Shown(RejectionReason(qso, *q.problem)) << "\n";
-  }
-  std::cout << "\n";
-  if (!r.unreadable.empty()) {
-    std::cout << "Unreadable records, not handed to the plug-in ("
-              << r.unreadable.size() << ")\n";
-    for (const UnreadableRecord& u : r.unreadable) {
-      std::cout << "  #" << u.record << ": " << u.field
-                << " holds a control character\n";
-    }
-    std::cout << "\n";
-  }
-  if (r.not_qsos != 0) {
-    std::cout << "Records without any QSO field, passed over: " << r.not_qsos
-              << "\n\n";
-  }
 }
 
 // Logs larger than this are refused rather than read into memory.
@@ -299,48 +279,6 @@ bool EnterOutputFolder(const std::string& dir, std::filesystem::path* out) {
   return true;
 }
 
-void PrintResult(const SessionResult& result,
-                 const std::vector<AdifRecord>& records,
-                 const std::string& own_call, const std::string& source,
-                 const std::filesystem::path& out) {
-  std::cout << "ZELMAR TEST score of " << Shown(own_call) << " from "
-            << Shown(source) << " (" << records.size() << " records)\n\n";
-  std::cout << AlignColumns(SummaryLines(result.summary)) << "\n";
-  PrintTourTable(result);
-  PrintFindings(result, records, own_call);
-}
-
-// Names the files this run produced, and only those: a file that some
-// write failed on does not hold this run's output, and is reported on
-// standard error instead. Returns true when every file was written whole.
-bool PrintFiles(const SessionResult& result, const std::filesystem::path& out,
-                bool quiet) {
-  struct Produced {
-    const char* label;
-    std::string file;  // as the plug-in names it, with "\\" separators
-  };
-  const Produced produced[] = {
-      {"Problem report: ", result.report_file},
-      {"Cabrillo log:   ", result.cabrillo_file},
-      {"Settings:       ", stats::kSettingsFile},
-  };
-  bool all_written = true;
-  for (const Produced& p : produced) {
-    if (p.file.empty()) continue;
-    const std::string path =
-        (out / stats::ReplaceAll(p.file, "\\", "/")).string();
-    const auto failed = result.failed_files.find(p.file);
-    if (failed != result.failed_files.end()) {
-      std::cerr << kProgram << ": " << Shown(path)
-                << " was not written: " << failed->second << "\n";
-      all_written = false;
-    } else if (!quiet) {
-      std::cout << p.label << Shown(path) << "\n";
-    }
-  }
-  return all_written;
-}
-
 // Reads the log, replays it through the plug-in in the output folder and
 // prints the result. Returns the exit status.
 int Score(const Options& options) {
@@ -364,8 +302,12 @@ int Score(const Options& options) {
   }
 
   SessionOptions session;
-  session.own_call = options.call.empty() ? OwnCallOf(records) : options.call;
+  session.own_call = stats::AsciiUpper(options.call.empty() ? OwnCallOf(records)
+                                                            : options.call);
   session.cabrillo = options.cabrillo;
+  session.strict_tours = options.strict_tours;
+  session.sent_exchange = options.sent_exchange;
+  session.sent_serial = options.sent_serial;
   session.station = options.station;
   if (session.own_call.empty()) {
     std::cerr << kProgram << ": " << Shown(source)
@@ -384,9 +326,17 @@ int Score(const Options& options) {
   if (options.quiet) {
     std::cout << result.score << "\n";
   } else {
-    PrintResult(result, records, session.own_call, source, out);
+    ScreenOptions screen;
+    screen.own_call = session.own_call;
+    screen.source = source;
+    screen.strict_tours = options.strict_tours;
+    screen.all = options.all;
+    screen.sent_exchange_given = options.sent_exchange || options.sent_serial;
+    PrintResult(std::cout, result, records, screen);
   }
-  return PrintFiles(result, out, options.quiet) ? 0 : kFilesNotWritten;
+  const bool written =
+      PrintFiles(options.quiet ? nullptr : &std::cout, std::cerr, result, out);
+  return written ? 0 : kFilesNotWritten;
 }
 
 // Flushes standard output; a write that failed (a full disk, a closed pipe)
@@ -405,7 +355,9 @@ int FinishOutput(int status) {
 int Main(int argc, char** argv) {
   Options options;
   std::string problem;
-  switch (ParseArguments(argc, argv, &options, &problem)) {
+  const Parsed parsed = ParseArguments(argc, argv, &options, &problem);
+  if (parsed == Parsed::kRun) WarnOfUnknownCategory(options.station.category);
+  switch (parsed) {
     case Parsed::kHelp:
       std::cout << kUsage;
       return FinishOutput(0);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "stats/test_support/temp_dir.h"
 
@@ -62,8 +63,7 @@ TEST_F(ZelmarScoreTest, SampleLogMatchesTheGoldenFiles) {
       "--out out --name \"Ivan Petrov\" "
       "--address \"Street 1\\nTown\" --club \"Zelmar RC\"");
   ASSERT_EQ(run.status, 0);
-  const std::string printed =
-      run.out.substr(0, run.out.find("Problem report:"));
+  const std::string printed = run.out.substr(0, run.out.find("Files in "));
   EXPECT_EQ(printed, SourceFile("tools/testdata/sample_output.golden"));
   EXPECT_EQ(ReadBytes("out/UA3ZZZ.cbr"),
             SourceFile("tools/testdata/sample_log.cbr.golden"));
@@ -71,7 +71,8 @@ TEST_F(ZelmarScoreTest, SampleLogMatchesTheGoldenFiles) {
             SourceFile("tools/testdata/sample_report.golden"));
   EXPECT_NE(ReadBytes("out/Plugins/LUMKA.ini").find("Name=Ivan Petrov\r\n"),
             std::string::npos);
-  EXPECT_NE(run.out.find("Cabrillo log:"), std::string::npos);
+  EXPECT_NE(run.out.find("  UA3ZZZ.cbr          the Cabrillo log"),
+            std::string::npos);
 }
 
 TEST_F(ZelmarScoreTest, QuietPrintsTheScoreOnly) {
@@ -203,9 +204,9 @@ TEST_F(ZelmarScoreTest, UnwrittenFilesAreNamedAndFailTheRun) {
   const std::string call(300, 'K');  // no file name can be that long
   const ToolRun run = Score("--call " + call + " --out out");
   EXPECT_EQ(run.status, 3);
-  EXPECT_EQ(run.out.find("Problem report:"), std::string::npos);
-  EXPECT_EQ(run.out.find("Cabrillo log:"), std::string::npos);
-  EXPECT_NE(run.out.find("Settings:"), std::string::npos);
+  EXPECT_EQ(run.out.find("-ubn.txt "), std::string::npos);
+  EXPECT_EQ(run.out.find(".cbr "), std::string::npos);
+  EXPECT_NE(run.out.find("Plugins/LUMKA.ini "), std::string::npos);
   EXPECT_NE(run.err.find("-ubn.txt was not written: File name too long"),
             std::string::npos)
       << run.err;
@@ -245,15 +246,128 @@ TEST_F(ZelmarScoreTest, OddLogsGiveMessagesNotAborts) {
   WriteBytes("bare.adi", bare);
   const ToolRun empty = Score("bare.adi --call UA3A --out out");
   EXPECT_EQ(empty.status, 0);
-  EXPECT_NE(empty.out.find("Records without any QSO field, passed over: "
-                           "100000\n"),
-            std::string::npos);
+  EXPECT_NE(empty.out.find("Records read: 100000 = 0 stored + 0 duplicates + "
+                           "0 rejected + 100000 without a QSO field\n"),
+            std::string::npos)
+      << empty.out;
 
   WriteBytes("\x1b[2Jlog.adi", Qso("RA1AA"));
   const ToolRun escaped = Score("$'\\x1b[2Jlog.adi' --call UA3A --out out");
   EXPECT_EQ(escaped.status, 0);
   EXPECT_NE(escaped.out.find("from \\x1B[2Jlog.adi"), std::string::npos)
       << escaped.out;
+}
+
+// By default the refused QSOs are logged, as the operator logged them; the
+// score without them is the score of --strict-tours, which logs none.
+TEST_F(ZelmarScoreTest, StrictToursLeaveTheRefusedOut) {
+  const ToolRun logged = Score("--out a");
+  const std::string marker = "Struck out, the score would be ";
+  const size_t at = logged.out.find(marker);
+  ASSERT_NE(at, std::string::npos) << logged.out;
+  const std::string struck = logged.out.substr(
+      at + marker.size(), logged.out.find(';', at) - at - marker.size());
+
+  const ToolRun strict = Score("--strict-tours --out b");
+  EXPECT_EQ(strict.status, 0);
+  // The exact repeat (#310) is refused too, so it is never logged.
+  EXPECT_NE(strict.out.find("Records read: 310 = 287 stored + 0 duplicates + "
+                            "12 rejected + 11 refused, not logged\n"),
+            std::string::npos)
+      << strict.out;
+  EXPECT_NE(strict.out.find("Score: 574*285 = " + struck), std::string::npos);
+  EXPECT_EQ(Score("--strict-tours --quiet --out c").out, struck + "\n");
+  const std::string log = ReadBytes("b/UA3ZZZ.cbr");
+  size_t lines = 0;
+  for (size_t p = log.find("\nQSO:"); p != std::string::npos;
+       p = log.find("\nQSO:", p + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 287u);
+}
+
+TEST_F(ZelmarScoreTest, SentExchangeFromTheCommandLine) {
+  std::string log;
+  for (const char* call : {"ra1aa", "RA1AB", "RA1AC"}) {
+    log += Field("CALL", call) + Field("QSO_DATE", "20260502") +
+           Field("TIME_ON", "1200") + Field("BAND", "20M") +
+           Field("MODE", "cw") + Field("SRX_STRING", "a01") + "<EOR>\n";
+  }
+  WriteBytes("nostx.adi", log);
+  const ToolRun missing = Score("nostx.adi --call ua3a --out a");
+  EXPECT_NE(missing.out.find("Rejected QSOs (3): 3 exchange missing"),
+            std::string::npos);
+  EXPECT_NE(missing.out.find("--sent-exchange TEXT, or number the QSOs with "
+                             "--sent-serial"),
+            std::string::npos);
+  EXPECT_NE(ReadBytes("a/UA3A-ubn.txt").find("No RX number"),
+            std::string::npos);
+
+  struct Case {
+    const char* option;
+    const char* sent[3];
+  };
+  for (const Case& c : {Case{"--sent-serial", {"001", "002", "003"}},
+                        Case{"--sent-exchange B05", {"B05", "B05", "B05"}}}) {
+    const ToolRun run =
+        Score("nostx.adi --call ua3a --out b " + std::string(c.option));
+    EXPECT_EQ(run.status, 0) << c.option;
+    EXPECT_NE(run.out.find("Rejected QSOs (0)"), std::string::npos);
+    const std::string cabrillo = ReadBytes("b/UA3A.cbr");
+    const char* calls[] = {"RA1AA", "RA1AB", "RA1AC"};  // upper-cased
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NE(cabrillo.find(
+                    std::string("UA3A          ") + "    " + c.sent[i] +
+                    std::string(7 - std::strlen(c.sent[i]), ' ') + calls[i]),
+                std::string::npos)
+          << c.option << "\n"
+          << cabrillo;
+    }
+  }
+  EXPECT_EQ(Score("nostx.adi --sent-serial --sent-exchange X").status, 2);
+}
+
+TEST_F(ZelmarScoreTest, LongListsTallyAndCategoryWarns) {
+  std::string log;  // 25 QSOs with a code that is no KDA code
+  for (int i = 0; i < 25; ++i) {
+    log += Field("CALL", "RA" + std::to_string(i)) +
+           Field("QSO_DATE", "20260502") + Field("TIME_ON", "1200") +
+           Field("BAND", "20m") + Field("MODE", "CW") +
+           Field("STX_STRING", "B05") + Field("SRX_STRING", "X01") + "<EOR>\n";
+  }
+  WriteBytes("bad.adi", log);
+  const ToolRun some = Score("bad.adi --call UA3A --out a --category SOSB-XX");
+  EXPECT_NE(some.out.find("Rejected QSOs (25): 25 not a KDA code\n"),
+            std::string::npos);
+  EXPECT_NE(some.out.find("  ... and 5 more"), std::string::npos);
+  EXPECT_EQ(some.out.find("#21 "), std::string::npos);
+  EXPECT_NE(some.err.find("warning: the category \"SOSB-XX\" is none of the "
+                          "dialog's: SOSB MIX-LP, SOSB-CW-LP, SOSB-SSB-LP, "
+                          "SOSB-RTTY-LP, MOST-MIX-LP\n"),
+            std::string::npos)
+      << some.err;
+  const ToolRun all = Score("bad.adi --call UA3A --out a --all");
+  EXPECT_NE(all.out.find("  #25 "), std::string::npos);
+  EXPECT_EQ(all.out.find("  ... and"), std::string::npos);
+  EXPECT_EQ(all.err, "");
+}
+
+// The tour rule compares clock hours only: a refusal across days says so.
+TEST_F(ZelmarScoreTest, CrossDayRefusalSaysTheRuleComparesHours) {
+  std::string log;
+  for (const char* date : {"20260502", "20260503"}) {
+    log += Field("CALL", "RA1AA") + Field("QSO_DATE", date) +
+           Field("TIME_ON", "1210") + Field("BAND", "20m") +
+           Field("MODE", "CW") + Field("STX_STRING", "B05") +
+           Field("SRX_STRING", "A01") + "<EOR>\n";
+  }
+  WriteBytes("days.adi", log);
+  const ToolRun run = Score("days.adi --call UA3A --out a");
+  EXPECT_NE(run.out.find("#2 2026-05-03 12:10 RA1AA 20 CW: same clock hour "
+                         "(12z) as #1 on 2026-05-02; the rule compares hours "
+                         "only"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(ZelmarScoreTest, OfficialTestFileScoresWithoutACrash) {
