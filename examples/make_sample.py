@@ -7,6 +7,7 @@ cases an operator meets: lower-case codes with blanks, codes that are no
 KDA code, FT8 QSOs, same-tour repeats, a portable call sign and one
 duplicate record.
 """
+import os
 import random
 
 random.seed(20261211)
@@ -72,5 +73,6 @@ for n in range(300):
                        .replace("<MODE:4>MFSK", "<MODE:3>FT8"))
 records.append(records[3])          # one duplicate record
 lines += records
-with open("sample.adi", "w", newline="\r\n") as out:
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                       "sample.adi"), "w", newline="\r\n") as out:
     out.write("\n".join(lines) + "\n")

@@ -3,7 +3,7 @@
 # (for instance --smoke, or --benchmark_filter=CheckCall).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh native
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZELMAR_TESTS=OFF -DZELMAR_BENCH=ON >/dev/null
 cmake --build build/bench -j "$(nproc)" --target stats_bench

@@ -3,7 +3,7 @@
 #   native   Linux: libStats.so, zelmar-score, the tests
 #   win32    32-bit Windows: the shipped Stats.dll and Tamrik.exe
 #   win64    64-bit Windows: the same, with the tests that run under Wine
-#   package  win32, then dist/zelmar-plugin-win32.zip for the user
+#   package  win32, then dist/zelmar-plugin-<version>-win32.zip for the user
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:-all}
@@ -11,7 +11,7 @@ jobs=$(nproc)
 
 configure() {  # dir, extra cmake arguments
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja --no-warn-unused-cli "$@" >/dev/null
 }
 
 case $target in
@@ -29,8 +29,7 @@ case $target in
     cmake --build build/win64 -j "$jobs" ;;
   package)
     "$0" win32
-    cmake -DBUILD="$PWD/build/win32" -DSOURCE="$PWD" -P cmake/package.cmake
-    echo "dist/zelmar-plugin-win32.zip" ;;
+    cmake -DBUILD="$PWD/build/win32" -DSOURCE="$PWD" -P cmake/package.cmake ;;
   all)
     "$0" package && "$0" native && "$0" win64 ;;
   *)

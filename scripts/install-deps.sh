@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
-# Installs what the builds and tests need on a Debian machine, if missing.
+# Installs what a set of jobs needs on a Debian machine, if missing:
+#   score    building and running zelmar-score (the README's main job)
+#   native   the native tests, the benchmark, the fuzzers and the sanitizers
+#   windows  the cross builds and the Wine tests
+#   all      everything (the default)
 set -euo pipefail
-packages=(cmake ninja-build g++ python3 libgtest-dev libgmock-dev googletest
-  libbenchmark-dev clang llvm libclang-rt-14-dev
-  g++-mingw-w64-i686 binutils-mingw-w64-i686
-  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 wine64 xvfb)
+score=(cmake ninja-build g++)
+native=("${score[@]}" python3 libgtest-dev libgmock-dev googletest
+  libbenchmark-dev clang llvm libclang-rt-14-dev)
+windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
+  binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  wine64 xvfb)
+case ${1:-all} in
+  score) packages=("${score[@]}") ;;
+  native) packages=("${native[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  all) packages=("${native[@]}" "${windows[@]}") ;;
+  *) echo "usage: $0 [score|native|windows|all]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

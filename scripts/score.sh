@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# The main job: installs what is missing, builds the plug-in for every
-# target and scores a log with zelmar-score (the bundled sample log when no
-# arguments are given; any zelmar-score arguments may follow).
+# The main job: installs what scoring needs, builds zelmar-score alone
+# (its progress shown) and scores a log with it: the bundled sample log when
+# no arguments are given; any zelmar-score arguments may follow. The log and
+# --out are taken from the folder you run this from, and the output goes to
+# ./zelmar-out there unless --out says otherwise.
+#   bash scripts/score.sh
+#   bash scripts/score.sh mylog.adi --call UA3A
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh all >/dev/null
-echo "Windows plug-in: build/win32/stats/Stats.dll (32-bit, shipped)"
-echo "                 build/win64/stats/Stats.dll (64-bit, for the Wine tests)"
-echo "Linux plug-in:   build/native/stats/libStats.so"
-if [ -x build/native/tools/zelmar-score ]; then
-  exec build/native/tools/zelmar-score "$@"
-fi
+repo=$(cd "$(dirname "$0")/.." && pwd)
+"$repo/scripts/install-deps.sh" score
+cmake -S "$repo" -B "$repo/build/score" -G Ninja --no-warn-unused-cli \
+  -DCMAKE_BUILD_TYPE=Release -DZELMAR_TESTS=OFF >/dev/null
+cmake --build "$repo/build/score" --target zelmar-score -j "$(nproc)"
+exec "$repo/build/score/tools/zelmar-score" "$@"

@@ -4,15 +4,26 @@
 # and, once built, the companion window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-command -v convert >/dev/null || { sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo;
-  $sudo apt-get install -y -qq imagemagick >/dev/null; }
+scripts/install-deps.sh windows
+# ImageMagick turns the bitmaps into PNG; Wine's own fonts give the title
+# bars their Marlett buttons (without them they show as the letters "0 1 r").
+for p in imagemagick fonts-wine; do
+  dpkg -s "$p" >/dev/null 2>&1 && continue
+  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$p" >/dev/null
+done
 scripts/build.sh win64 >/dev/null
 shots=$PWD/build/shots
 rm -rf "$shots" && mkdir -p "$shots"
-export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix} WINEDEBUG=-all
+# A prefix of its own, made after the fonts are in place: a prefix keeps
+# the font list it was made with.
+rm -rf build/shots-prefix
+export WINEPREFIX=$PWD/build/shots-prefix WINEDEBUG=-all
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   wineboot -i >/dev/null 2>&1; wineserver -w
+  # This Wine does not look in the fonts package'"'"'s folder: the prefix gets
+  # a copy.
+  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
   # No window manager here: Wine draws the caption bars itself.
   wine reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f \
     >/dev/null 2>&1; wineserver -w

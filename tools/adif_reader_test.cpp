@@ -14,6 +14,9 @@ struct ReadCase {
   const char* call_of_first;  // nullptr: no check
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class AdifReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(AdifReadTest, Reads) {
@@ -58,6 +61,9 @@ struct BadCase {
   size_t offset;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
 class AdifErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(AdifErrorTest, NamesRecordAndOffset) {
@@ -89,7 +95,9 @@ TEST(AdifOfficialTestFile, EveryRecordReads) {
   const std::string data = stats::testing::ReadBytes(
       std::string(ZELMAR_SOURCE_DIR) +
       "/../shared/data/adif/ADIF_316_test_QSOs_2025_08_27.adi");
-  if (data == "<missing>") GTEST_SKIP() << "the shared test data is absent";
+  if (data == "<missing>")
+    GTEST_SKIP() << "needs ../shared/data/adif/"
+                    "ADIF_316_test_QSOs_2025_08_27.adi beside the checkout";
   std::vector<AdifRecord> records;
   AdifError error;
   size_t reports = 0;

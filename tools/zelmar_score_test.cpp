@@ -374,7 +374,9 @@ TEST_F(ZelmarScoreTest, OfficialTestFileScoresWithoutACrash) {
   const std::string path =
       std::string(ZELMAR_SOURCE_DIR) +
       "/../shared/data/adif/ADIF_316_test_QSOs_2025_08_27.adi";
-  if (ReadBytes(path) == "<missing>") GTEST_SKIP() << "no shared test data";
+  if (ReadBytes(path) == "<missing>")
+    GTEST_SKIP() << "needs ../shared/data/adif/"
+                    "ADIF_316_test_QSOs_2025_08_27.adi beside the checkout";
   const ToolRun run = Score(path + " --call UA3A --out out");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("(6191 records)"), std::string::npos);

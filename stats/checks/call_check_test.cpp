@@ -33,6 +33,9 @@ struct TourCase {
   int expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TourCase& c, std::ostream* out) { *out << c.name; }
+
 class CallCheckTest : public ::testing::TestWithParam<TourCase> {
  protected:
   void SetUp() override {

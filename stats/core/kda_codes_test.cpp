@@ -27,6 +27,11 @@ struct ExchangeCase {
   int valid;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExchangeCase& c, std::ostream* out) {
+  *out << "\"" << c.text << "\"";
+}
+
 class ExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(ExchangeTest, IsExactlyACode) {

@@ -16,6 +16,11 @@ struct DateCase {
   const char* time_text;  // "" for no date
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DateCase& c, std::ostream* out) {
+  *out << c.value << " status " << c.status;
+}
+
 class TimeTextTest : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(TimeTextTest, MatchesTheCalendar) {

@@ -44,6 +44,9 @@ struct ProfileCase {
   const char* after;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.name; }
+
 class ProfileWriteTest : public ::testing::TestWithParam<ProfileCase> {
  protected:
   testing::ScopedWorkDir dir_;
@@ -97,6 +100,9 @@ struct ReadCase {
   std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class ProfileReadTest : public ::testing::TestWithParam<ReadCase> {
  protected:
   testing::ScopedWorkDir dir_;
@@ -129,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SectionNameWhole",
                  "[SettingsOld]\r\nName=Old\r\n[Settings]\r\nName=New\r\n",
                  "Name", "", "New"},
-        ReadCase{"KeyWithoutEquals", "[Settings]\r\nOperators\r\n",
-                 "Operators", "UA3A", "UA3A"},
+        ReadCase{"KeyWithoutEquals", "[Settings]\r\nOperators\r\n", "Operators",
+                 "UA3A", "UA3A"},
         ReadCase{"KeyNameWhole", "[Settings]\r\nNameX=1\r\nName=Ivan\r\n",
                  "Name", "", "Ivan"}),
     [](const auto& info) { return std::string(info.param.name); });
