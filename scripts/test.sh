@@ -9,6 +9,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh all
 
+echo "== the main job, from another folder"
+(user_dir=$(mktemp -d) && cp examples/sample.adi "$user_dir/mylog.adi" &&
+  cd "$user_dir" && bash "$OLDPWD/scripts/score.sh" mylog.adi --quiet \
+    >/dev/null && test -s zelmar-out/UA3ZZZ.cbr && rm -rf "$user_dir")
+
 echo "== native tests"
 (cd build/native && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
