@@ -10,7 +10,7 @@ native=("${score[@]}" python3 libgtest-dev libgmock-dev googletest
   libbenchmark-dev clang llvm libclang-rt-14-dev)
 windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
   binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine64 xvfb)
+  wine64 xvfb wine32:i386)
 case ${1:-all} in
   score) packages=("${score[@]}") ;;
   native) packages=("${native[@]}") ;;
@@ -26,6 +26,11 @@ if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" = 0 ] || sudo=sudo
+  # 32-bit Wine runs the shipped 32-bit programs: it needs the i386 packages.
+  if [[ " ${missing[*]} " == *":i386 "* ]] &&
+      ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi

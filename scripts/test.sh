@@ -30,10 +30,28 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build/sanitize -j "$(nproc)"
 (cd build/sanitize && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
-echo "== Windows tests under Wine"
+echo "== Windows tests, 64-bit, under wine64"
 export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-prefix} WINEDEBUG=-all
 # The prefix is made under the same display as the tests: Wine's desktop
 # process, started with the prefix, keeps the display it was started with.
+# A prefix that no longer starts (made before 32-bit Wine was installed,
+# say) is made anew.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  [ -d "$WINEPREFIX" ] && ! wine cmd /c exit >/dev/null 2>&1 &&
+    rm -rf "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1; wineserver -w
   cd build/win64 && ctest --output-on-failure --timeout 300'
+
+echo "== Windows tests, 32-bit: the shipped DLL and companion under 32-bit Wine"
+# Any 32-bit program tells whether this machine runs 32-bit code; Wine's
+# own 32-bit loader is at hand.
+if /usr/lib/wine/wine --version >/dev/null 2>&1; then
+  export WINEPREFIX=$PWD/build/wine32-prefix WINEARCH=win32
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    [ -d "$WINEPREFIX" ] && ! wine cmd /c exit >/dev/null 2>&1 &&
+      rm -rf "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1; wineserver -w
+    cd build/win32-tests && ctest --output-on-failure --timeout 300'
+else
+  echo "This machine cannot run 32-bit programs: the 32-bit Windows suite is skipped (the DLL's export table and imports are still checked)."
+fi

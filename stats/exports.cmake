@@ -55,3 +55,18 @@ function(stats_linux_aliases out)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# Writes the export pairs of one Windows architecture as C++ initialisers,
+# {"PlainName", "DecoratedName"}, for the tests that look the names up in
+# the built DLL.
+function(stats_write_export_pairs path column)
+  set(text "// Made from stats/exports.cmake: {plain name, C++ name}.\n")
+  foreach(row IN LISTS STATS_EXPORTS)
+    string(REPLACE "|" ";" fields "${row}")
+    list(GET fields 0 plain)
+    list(GET fields ${column} decorated)
+    string(APPEND text "{\"${plain}\", \"${decorated}\"},\n")
+  endforeach()
+  file(WRITE ${path}.new "${text}")
+  file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
+endfunction()

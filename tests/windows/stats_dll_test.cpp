@@ -16,24 +16,9 @@ struct ExportPair {
   const char* decorated;
 };
 
-// The 64-bit names of stats_x64.def.
+// Every export's two names on this architecture, from the one table.
 const ExportPair kExports[] = {
-    {"AddData0",
-     "?AddData0@@YAHPEBD0PEAVCOleDateTime@@111II000000000000000HHHNN00000@Z"},
-    {"CheckCall0", "?CheckCallFunc0@@YAHPEBDII00000000000HHHNN0000000PEAD1@Z"},
-    {"GetAllowedSerialFields0", "?GetAllowedSerialFields0@@YAPEBDXZ"},
-    {"GetNumberOfSets", "?GetNumberOfSets@@YAHXZ"},
-    {"GetResult0", "?GetResult0@@YAPEBDPEAH@Z"},
-    {"GetSerialFormat0", "?GetSerialFormat0@@YAPEBDPEBD000000000HHHNN000@Z"},
-    {"GetSetName", "?GetSetName@@YAPEBDH@Z"},
-    {"RemoveData0",
-     "?RemoveData0@@YAHPEBD0PEAVCOleDateTime@@111II000000000000000HHHNN00000@"
-     "Z"},
-    {"ResetStats0",
-     "?ResetStats0@@YAHPEBDH0PEAVCOleDateTime@@10000000000HHHNN000@Z"},
-    {"SetupSet0", "?SetupSet0@@YAXXZ"},
-    {"GetExchgCount0", "?StatsGetExchgCount0@@YAHPEBD00@Z"},
-    {"IsValidExchg0", "?StatsIsValidExchg0@@YAHPEBD000HHH@Z"},
+#include "stats_export_pairs.inc"
 };
 
 // Returns the export `name` as a function of type F.
@@ -77,6 +62,25 @@ TEST_F(StatsDllTest, EveryExportUnderBothNames) {
   EXPECT_EQ(is_valid("q18", "", "", "", 0, 0, 0), 0);
 }
 
+// Window callbacks take the platform's calling convention (stdcall on
+// 32-bit Windows), which a lambda cannot.
+BOOL CALLBACK FindVisibleBox(HWND window, LPARAM found) {
+  char cls[64] = "";
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+BOOL CALLBACK FindSetupText(HWND child, LPARAM out) {
+  char buffer[256] = "";
+  GetWindowTextA(child, buffer, sizeof buffer);
+  if (std::string(buffer).find("additional") != std::string::npos) {
+    *reinterpret_cast<std::string*>(out) = buffer;
+  }
+  return TRUE;
+}
+
 TEST_F(StatsDllTest, RuleSetMessageBoxShowsAndCloses) {
   auto setup = Export<void (*)()>(dll_, "SetupSet0");
   ASSERT_NE(setup, nullptr);
@@ -90,33 +94,13 @@ TEST_F(StatsDllTest, RuleSetMessageBoxShowsAndCloses) {
   HWND box = nullptr;
   for (int tries = 0; tries < 400 && box == nullptr; ++tries) {  // 20 s
     Sleep(50);
-    EnumWindows(
-        [](HWND window, LPARAM found) -> BOOL {
-          char cls[64] = "";
-          GetClassNameA(window, cls, sizeof cls);
-          if (std::string(cls) != "#32770" || !IsWindowVisible(window)) {
-            return TRUE;
-          }
-          *reinterpret_cast<HWND*>(found) = window;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&box));
+    EnumWindows(FindVisibleBox, reinterpret_cast<LPARAM>(&box));
   }
   if (box == nullptr) {
     host.detach();  // never hang or abort the whole suite
     FAIL() << "no message box appeared";
   }
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM out) -> BOOL {
-        char buffer[256] = "";
-        GetWindowTextA(child, buffer, sizeof buffer);
-        if (std::string(buffer).find("additional") != std::string::npos) {
-          *reinterpret_cast<std::string*>(out) = buffer;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&text));
+  EnumChildWindows(box, FindSetupText, reinterpret_cast<LPARAM>(&text));
   EXPECT_EQ(text, "No additional setup for this contest");
   EXPECT_FALSE(returned);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
