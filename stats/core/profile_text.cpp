@@ -19,23 +19,27 @@ struct Key {
 
 struct Section {
   std::string name;  // empty for the keys before the first section line
-  bool named;
   std::vector<Key> keys;
 };
 
 std::vector<Section> Parse(std::string_view text) {
-  std::vector<Section> sections(1, Section{std::string(), false, {}});
+  std::vector<Section> sections(1, Section{std::string(), {}});
   while (!text.empty()) {
-    const size_t end = text.find('\n');
+    // A CR alone ends a line too: blank lines are dropped, so a CR LF pair
+    // ends one line and leaves one empty line.
+    const size_t end = text.find_first_of("\r\n");
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     line = TrimBlanks(line);
     if (line.empty()) continue;
     if (line.front() == '[') {
-      const size_t close = line.find(']');
+      // The name runs to the last "]", blanks trimmed: "[ Settings ]x" is
+      // Settings. "[]" opens a section without a name, which no read finds
+      // and no write shows.
+      const size_t close = line.rfind(']');
       if (close != std::string_view::npos) {
         sections.push_back(
-            Section{std::string(line.substr(1, close - 1)), true, {}});
+            Section{std::string(TrimBlanks(line.substr(1, close - 1))), {}});
         continue;
       }
     }
@@ -45,7 +49,13 @@ std::vector<Section> Parse(std::string_view text) {
     key.name = std::string(TrimBlanks(line.substr(0, equals)));
     if (key.has_value)
       key.value = std::string(TrimBlanks(line.substr(equals + 1)));
-    sections.back().keys.push_back(std::move(key));
+    // A key without a name right after another one ("  =  " twice) is
+    // dropped, as the platform reads it.
+    std::vector<Key>& keys = sections.back().keys;
+    if (key.name.empty() && !keys.empty() && keys.back().name.empty()) {
+      continue;
+    }
+    keys.push_back(std::move(key));
   }
   return sections;
 }
@@ -53,7 +63,9 @@ std::vector<Section> Parse(std::string_view text) {
 std::string Render(const std::vector<Section>& sections) {
   std::string text;
   for (const Section& section : sections) {
-    if (section.named) text.append("[").append(section.name).append("]\r\n");
+    if (!section.name.empty()) {
+      text.append("[").append(section.name).append("]\r\n");
+    }
     for (const Key& key : section.keys) {
       text.append(key.name);
       if (key.has_value) text.append("=").append(key.value);
@@ -65,7 +77,7 @@ std::string Render(const std::vector<Section>& sections) {
 
 Section* FindSection(std::vector<Section>& sections, std::string_view name) {
   for (Section& s : sections) {
-    if (s.named && EqualsIgnoringCase(s.name, name)) return &s;
+    if (!s.name.empty() && EqualsIgnoringCase(s.name, name)) return &s;
   }
   return nullptr;
 }
@@ -117,7 +129,7 @@ std::optional<std::string> SetProfileValue(std::string_view text,
   std::vector<Section> sections = Parse(text);
   Section* s = FindSection(sections, section);
   if (s == nullptr) {
-    sections.push_back(Section{std::string(section), true, {}});
+    sections.push_back(Section{std::string(section), {}});
     s = &sections.back();
   }
   if (Key* k = FindKey(*s, key)) {
