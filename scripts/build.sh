@@ -29,11 +29,13 @@ case $target in
     [ -f build/win32/stats/Stats.dll ] || "$0" win32
     configure build/win32-tests -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
       -DZELMAR_MINGW_THREADS=posix -DCMAKE_BUILD_TYPE=Release \
-      -DZELMAR_SHIPPED_BUILD="$PWD/build/win32"
+      -DZELMAR_SHIPPED_BUILD="$PWD/build/win32" \
+      -DZELMAR_NATIVE_TOOL="$PWD/build/native/tools/zelmar-score"
     cmake --build build/win32-tests -j "$jobs" ;;
   win64)
     configure build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
-      -DCMAKE_BUILD_TYPE=Release
+      -DCMAKE_BUILD_TYPE=Release \
+      -DZELMAR_NATIVE_TOOL="$PWD/build/native/tools/zelmar-score"
     cmake --build build/win64 -j "$jobs" ;;
   package)
     "$0" win32

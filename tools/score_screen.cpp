@@ -26,10 +26,16 @@ std::string Plural(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// A band as the screen names it: an empty band text is a band too.
+std::string BandLabel(const std::string& band) {
+  return band.empty() ? "(no band)" : Shown(band);
+}
+
 // One finding's QSO, for its first line: "#8 2026-05-02 12:08 UA1UK 20 CW".
 std::string QsoLine(const QsoOutcome& q, const stats::HostQso& qso) {
   return "  #" + std::to_string(q.record) + " " + ShortTime(qso.time) + " " +
-         Shown(qso.worked_call) + " " + Shown(qso.band) + " " + Shown(qso.mode);
+         Shown(qso.worked_call) + " " + BandLabel(qso.band) + " " +
+         Shown(qso.mode);
 }
 
 std::string DateOf(const COleDateTime& time) {
@@ -62,13 +68,13 @@ void PrintTourTable(std::ostream& out, const SessionResult& r) {
       for (const std::string& band : r.bands) {
         const auto found = counts.find(band);
         if (found == counts.end()) continue;
-        lines.push_back(TourLabel(tour) + "\t" + Shown(band) + "\t" +
+        lines.push_back(TourLabel(tour) + "\t" + BandLabel(band) + "\t" +
                         std::to_string(found->second));
       }
     }
   } else {
     std::string header = "Tour (UTC)";
-    for (const std::string& b : r.bands) header += "\t" + Shown(b);
+    for (const std::string& b : r.bands) header += "\t" + BandLabel(b);
     lines.push_back(header);
     for (const auto& [tour, counts] : r.tours) {
       std::string line = TourLabel(tour);

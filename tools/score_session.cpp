@@ -44,27 +44,63 @@ stats::StationFormRunner StationAnswers(const StationOptions& o) {
 // clock set to each QSO's time, no program started, and a note of every
 // write that failed, so that the tool never names a file as written when it
 // was not.
+//
+// The plug-in opens the problem report for every QSO it is handed, which is
+// cheap on Linux but costs a trip through Wine's server on Windows: the
+// appends are gathered here and written in large pieces, before any other
+// use of the same file and at the end (Flush). The bytes are the same.
 class SessionEnv : public stats::ReplayEnv {
  public:
+  bool ReadFile(std::string_view path, std::string* bytes) override {
+    FlushFile(path);
+    return ReplayEnv::ReadFile(path, bytes);
+  }
   bool WriteFile(std::string_view path, std::string_view bytes) override {
+    FlushFile(path);
     return Note(path, ReplayEnv::WriteFile(path, bytes));
   }
   bool AppendFile(std::string_view path, std::string_view bytes) override {
-    return Note(path, ReplayEnv::AppendFile(path, bytes));
+    pending_[std::string(path)].append(bytes);
+    pending_bytes_ += bytes.size();
+    if (pending_bytes_ > kMaxPendingBytes) Flush();
+    return true;  // a failure is noted when the bytes are written
   }
   bool ReplaceFile(std::string_view path,
                    std::initializer_list<std::string_view> pieces) override {
+    FlushFile(path);
     return Note(path, ReplayEnv::ReplaceFile(path, pieces));
   }
   bool WriteProfileString(const char* section, const char* key,
                           const char* value, const char* file) override {
+    FlushFile(file);
     return Note(file, ReplayEnv::WriteProfileString(section, key, value, file));
   }
+
+  // Writes every gathered append.
+  void Flush() {
+    for (const auto& [path, bytes] : pending_) {
+      Note(path, ReplayEnv::AppendFile(path, bytes));
+    }
+    pending_.clear();
+    pending_bytes_ = 0;
+  }
+
   std::map<std::string, std::string> TakeFailures() {
+    Flush();
     return std::move(failures_);
   }
 
  private:
+  static constexpr size_t kMaxPendingBytes = size_t{1} << 20;
+
+  void FlushFile(std::string_view path) {
+    const auto found = pending_.find(std::string(path));
+    if (found == pending_.end()) return;
+    Note(path, ReplayEnv::AppendFile(path, found->second));
+    pending_bytes_ -= found->second.size();
+    pending_.erase(found);
+  }
+
   bool Note(std::string_view path, bool written) {
     if (!written) {
       const int error = errno;
@@ -74,6 +110,8 @@ class SessionEnv : public stats::ReplayEnv {
     return written;
   }
 
+  std::map<std::string, std::string> pending_;  // path -> bytes to append
+  size_t pending_bytes_ = 0;
   std::map<std::string, std::string> failures_;
 };
 

@@ -2,9 +2,6 @@
 // the logging host would drive it, and leaves the problem report and the
 // Cabrillo log in an output folder.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +17,7 @@
 #include "stats/station/station_dialog.h"
 #include "tools/adif_mapping.h"
 #include "tools/adif_reader.h"
+#include "tools/console.h"
 #include "tools/sample_log.h"
 #include "tools/score_screen.h"
 #include "tools/score_session.h"
@@ -240,9 +238,10 @@ bool ReadLogFile(const std::string& path, std::string* data) {
   }
   // A regular file's size is known before reading: a huge (or sparse) file
   // is refused at once.
-  struct stat info;
-  bool too_large = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-                   static_cast<uint64_t>(info.st_size) > kMaxLogBytes;
+  std::error_code not_regular;  // file_size fails for all but regular files
+  const uintmax_t size =
+      from_stdin ? 0 : std::filesystem::file_size(path, not_regular);
+  bool too_large = !not_regular && size > kMaxLogBytes;
   char chunk[1 << 16];
   size_t n;
   while (!too_large && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -293,7 +292,7 @@ int Score(const Options& options) {
 
   std::vector<AdifRecord> records;
   AdifError error;
-  const bool terminal = isatty(STDERR_FILENO) && data.size() > (1 << 20);
+  const bool terminal = ErrorIsTerminal() && data.size() > (1 << 20);
   if (!ReadAdif(data, &records, &error,
                 terminal ? AdifProgress(ShowProgress) : AdifProgress())) {
     std::cerr << kProgram << ": " << Shown(source) << ": "
@@ -353,13 +352,14 @@ int FinishOutput(int status) {
 }
 
 int Main(int argc, char** argv) {
+  PrepareConsole();
   Options options;
   std::string problem;
   const Parsed parsed = ParseArguments(argc, argv, &options, &problem);
   if (parsed == Parsed::kRun) WarnOfUnknownCategory(options.station.category);
   switch (parsed) {
     case Parsed::kHelp:
-      std::cout << kUsage;
+      std::cout << kUsage << "\n" << UsageExamples();
       return FinishOutput(0);
     case Parsed::kVersion:
       std::cout << kProgram << " " << ZELMAR_VERSION << "\n";
