@@ -19,6 +19,7 @@
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "tools/adif_reader.h"
+#include "tools/report_page.h"
 #include "tools/score_session.h"
 
 namespace zelmar {
@@ -155,7 +156,8 @@ void BM_GetResult(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GetResult0(&score));
 }
 
-// (g) The score tool on a whole ADIF log: reading and the host session.
+// (g) The score tool on a whole ADIF log: reading, the host session and
+// the HTML page.
 void BM_ScoreTool(benchmark::State& state) {
   const std::string adif = SyntheticAdif(Qsos(N(state)));
   SessionOptions options;
@@ -164,7 +166,24 @@ void BM_ScoreTool(benchmark::State& state) {
     std::vector<AdifRecord> records;
     AdifError error;
     if (!ReadAdif(adif, &records, &error)) state.SkipWithError("bad ADIF");
-    benchmark::DoNotOptimize(RunSession(records, options));
+    const SessionResult result = RunSession(records, options);
+    benchmark::DoNotOptimize(RenderPage(
+        BuildPageModel(result, records, PageOptions{"UA3ZZZ", "bench"})));
+  }
+}
+
+// (h) The HTML page alone, for a log already scored.
+void BM_ReportPage(benchmark::State& state) {
+  const std::string adif = SyntheticAdif(Qsos(N(state)));
+  SessionOptions options;
+  options.own_call = "UA3ZZZ";
+  std::vector<AdifRecord> records;
+  AdifError error;
+  if (!ReadAdif(adif, &records, &error)) state.SkipWithError("bad ADIF");
+  const SessionResult result = RunSession(records, options);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(RenderPage(
+        BuildPageModel(result, records, PageOptions{"UA3ZZZ", "bench"})));
   }
 }
 
@@ -206,6 +225,9 @@ void Register(bool smoke) {
   }
   for (int64_t n : sizes) {
     benchmark::RegisterBenchmark("ScoreTool", BM_ScoreTool)->Arg(n)->Unit(ms);
+  }
+  for (int64_t n : sizes) {
+    benchmark::RegisterBenchmark("ReportPage", BM_ReportPage)->Arg(n)->Unit(ms);
   }
 }
 

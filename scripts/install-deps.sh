@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what a set of jobs needs on a Debian machine, if missing:
 #   score    building and running zelmar-score (the README's main job)
-#   native   the native tests, the benchmark, the fuzzers and the sanitizers
+#   native   the native tests (the HTML report's in a real browser among
+#            them), the benchmark, the fuzzers and the sanitizers
 #   windows  the cross builds and the Wine tests
 #   all      everything (the default)
 set -euo pipefail
 score=(cmake ninja-build g++)
 native=("${score[@]}" python3 libgtest-dev libgmock-dev googletest
-  libbenchmark-dev clang llvm libclang-rt-14-dev)
+  libbenchmark-dev clang llvm libclang-rt-14-dev chromium)
 windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
   binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine64 xvfb wine32:i386)

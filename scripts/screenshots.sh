@@ -34,3 +34,8 @@ for bmp in "$shots"/*.bmp; do
   convert "$bmp" "docs/$(basename "${bmp%.bmp}").png"
   echo "docs/$(basename "${bmp%.bmp}").png"
 done
+
+# The HTML report of the bundled sample, as a browser shows it.
+scripts/build.sh native >/dev/null
+bash tests/report_in_browser.sh build/native/tools/zelmar-score docs/report.png
+echo docs/report.png

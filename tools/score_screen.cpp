@@ -43,8 +43,8 @@ std::string DateOf(const COleDateTime& time) {
   return t ? stats::FormatCalendar(*t, "%Y-%m-%d") : "no date";
 }
 
-// Why the tour rule refused a QSO, worded so that it never contradicts the
-// tour table: the rule compares clock hours only, whatever the date.
+}  // namespace
+
 std::string RefusalReason(const QsoOutcome& q, const COleDateTime& time) {
   if (q.earlier_record == 0) return "same tour as an earlier QSO";
   const std::string date = DateOf(q.earlier_time);
@@ -58,6 +58,8 @@ std::string RefusalReason(const QsoOutcome& q, const COleDateTime& time) {
          "; the rule compares hours only";
 }
 
+namespace {
+
 void PrintTourTable(std::ostream& out, const SessionResult& r) {
   std::vector<std::string> lines;
   if (r.bands.size() > kMatrixBands) {
@@ -69,7 +71,7 @@ void PrintTourTable(std::ostream& out, const SessionResult& r) {
         const auto found = counts.find(band);
         if (found == counts.end()) continue;
         lines.push_back(TourLabel(tour) + "\t" + BandLabel(band) + "\t" +
-                        std::to_string(found->second));
+                        std::to_string(found->second.qsos));
       }
     }
   } else {
@@ -80,8 +82,8 @@ void PrintTourTable(std::ostream& out, const SessionResult& r) {
       std::string line = TourLabel(tour);
       for (const std::string& b : r.bands) {
         const auto found = counts.find(b);
-        line +=
-            "\t" + std::to_string(found == counts.end() ? 0 : found->second);
+        line += "\t" +
+                std::to_string(found == counts.end() ? 0 : found->second.qsos);
       }
       lines.push_back(line);
     }
@@ -234,7 +236,8 @@ void PrintResult(std::ostream& out, const SessionResult& result,
 
 bool PrintFiles(std::ostream* out, std::ostream& errors,
                 const SessionResult& result,
-                const std::filesystem::path& folder) {
+                const std::filesystem::path& folder,
+                const std::string& html_file) {
   struct File {
     std::string name;  // as the plug-in names it, with "\\" separators
     const char* purpose;
@@ -248,6 +251,7 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
       {"cabrillo.ini", "extra Cabrillo header lines, copied into every log",
        false},
       {"tmp.tmp", "an empty file the plug-in leaves at every start", false},
+      {html_file, "the contest at a glance, for any browser", true},
   };
   bool all_written = true;
   std::vector<std::string> lines;

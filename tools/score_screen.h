@@ -29,6 +29,11 @@ void PrintResult(std::ostream& out, const SessionResult& result,
                  const std::vector<AdifRecord>& records,
                  const ScreenOptions& options);
 
+// Why the tour rule refused the QSO of `q` (logged at `time`), worded so
+// that it never contradicts the tour table: the rule compares clock hours
+// only, whatever the date.
+std::string RefusalReason(const QsoOutcome& q, const COleDateTime& time);
+
 // "2026-05-02 12z" for a tour (hours since the OLE epoch), or "no date".
 std::string TourLabel(long tour);
 
@@ -36,9 +41,11 @@ std::string TourLabel(long tour);
 // is for, on `out` (nothing when `out` is null). A file that some write of
 // the run failed on is not listed: it is named on `errors` with the reason.
 // Returns true when every file was written whole.
+// `html_file` is the page's name, or "" when none was asked for.
 bool PrintFiles(std::ostream* out, std::ostream& errors,
                 const SessionResult& result,
-                const std::filesystem::path& folder);
+                const std::filesystem::path& folder,
+                const std::string& html_file);
 
 }  // namespace zelmar
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "stats/checks/call_check.h"
@@ -238,7 +239,21 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
     const bool stored = state.store.size() > stored_before;
     if (stored) {
       record_of_stored.push_back(i + 1);
-      result.tours[TourOf(q.time)][q.band] += 1;
+      TourCell& cell = result.tours[TourOf(q.time)][q.band];
+      cell.qsos += 1;
+      const int mode = stats::ContestModeIndex(q.mode);
+      if (mode >= 0) cell.by_mode[mode] += 1;
+      cell.points += stats::PointsOf(q.mode);
+      if (stats::ToCalendar(q.time)) {
+        if (result.first_time.m_status != COleDateTime::kValid ||
+            q.time.m_dt < result.first_time.m_dt) {
+          result.first_time = q.time;
+        }
+        if (result.last_time.m_status != COleDateTime::kValid ||
+            q.time.m_dt > result.last_time.m_dt) {
+          result.last_time = q.time;
+        }
+      }
     }
     if (!outcome.accepted) {
       outcome.problem =
@@ -260,6 +275,17 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
   result.summary = GetResult0(&score);
   result.score = state.last_score;
   result.stored = state.store.size();
+  // Each stored key is a KDA code, the mode and the hour: count the
+  // distinct ones per code and band.
+  std::set<std::pair<std::string_view, std::string_view>> keys;
+  for (size_t i = 0; i < state.store.size(); ++i) {
+    const stats::QsoView v = state.store.View(i);
+    if (v.call.empty() || v.kda_key.size() < 3) continue;  // as the summary
+    if (keys.emplace(v.band, v.kda_key).second) {
+      result.kda_worked[std::string(v.kda_key.substr(0, 3))]
+                       [std::string(v.band)] += 1;
+    }
+  }
   for (size_t b = 0; b < state.bands.size(); ++b) {
     result.bands.push_back(state.bands.at(b));
   }
@@ -271,6 +297,7 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
   result.report_file = stats::ReportFileName(options.own_call);
   if (options.cabrillo) {
     result.cabrillo_file = stats::LoadedPlugin().header().file_stem + ".cbr";
+    result.category = stats::LoadedPlugin().header().category;
   }
   result.failed_files = env.TakeFailures();
   return result;

@@ -54,9 +54,20 @@ struct UnreadableRecord {
   std::string_view field;  // the first such field (a static text)
 };
 
+// The stored QSOs of one tour on one band.
+struct TourCell {
+  int qsos = 0;
+  int by_mode[stats::kContestModeCount] = {};  // in kContestModes' order
+  int points = 0;
+};
+
 // Stored QSOs per tour and band. A tour is numbered by its hour since the
 // OLE epoch (day number * 24 + hour); kNoTour holds QSOs without a date.
-using TourCounts = std::map<long, std::map<std::string, int>>;
+using TourCounts = std::map<long, std::map<std::string, TourCell>>;
+
+// For each KDA code worked, per band, how many distinct multiplier keys
+// (mode and hour) it counted on.
+using KdaWorked = std::map<std::string, std::map<std::string, int>>;
 constexpr long kNoTour = LONG_MIN;
 
 struct SessionResult {
@@ -74,10 +85,14 @@ struct SessionResult {
   std::vector<UnreadableRecord> unreadable;  // in file order
   std::vector<QsoOutcome> findings;          // in file order
   TourCounts tours;
+  KdaWorked kda_worked;
+  COleDateTime first_time{0.0, COleDateTime::kInvalid};  // of a stored QSO
+  COleDateTime last_time{0.0, COleDateTime::kInvalid};
   std::string summary;  // as GetResult0 returns it
   int score = 0;        // the score, also when the Cabrillo flag gave -1
   std::string report_file;
   std::string cabrillo_file;  // empty without the Cabrillo log
+  std::string category;       // the station's, as the Cabrillo log has it
   // Every file some write of this run failed on, with the reason of its
   // first failure; a file named here does not hold this run's output whole.
   std::map<std::string, std::string> failed_files;

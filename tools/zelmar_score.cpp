@@ -11,6 +11,7 @@
 #include <set>
 
 #include "stats/checks/call_check.h"
+#include "stats/core/env.h"
 #include "stats/core/ole_date.h"
 #include "stats/core/text.h"
 #include "stats/station/log_header.h"
@@ -18,6 +19,7 @@
 #include "tools/adif_mapping.h"
 #include "tools/adif_reader.h"
 #include "tools/console.h"
+#include "tools/report_page.h"
 #include "tools/sample_log.h"
 #include "tools/score_screen.h"
 #include "tools/score_session.h"
@@ -31,6 +33,9 @@ constexpr const char* kProgram = "zelmar-score";
 // The exit status when the score was computed but a file it names was not
 // written whole.
 constexpr int kFilesNotWritten = 3;
+
+// The contest at a glance, beside the plug-in's files.
+constexpr const char* kHtmlFile = "report.html";
 
 constexpr const char* kUsage =
     "usage: zelmar-score [options] [LOG.adi | -]\n"
@@ -51,6 +56,7 @@ constexpr const char* kUsage =
     "  --sent-exchange TEXT  the sent exchange of every QSO\n"
     "  --sent-serial      send 001, 002, ... in log order instead\n"
     "  --all              list every rejected QSO (default: 20 of each kind)\n"
+    "  --no-html          do not write report.html, the contest at a glance\n"
     "  --name, --category, --club, --email, --operators TEXT\n"
     "  --address, --soapbox TEXT   station details for the Cabrillo log;\n"
     "                     in the last two \\n starts a new line\n"
@@ -96,6 +102,7 @@ struct Options {
   bool quiet = false;
   bool strict_tours = false;
   bool all = false;
+  bool html = true;
   std::optional<std::string> sent_exchange;
   bool sent_serial = false;
   StationOptions station;
@@ -160,6 +167,8 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
       o->strict_tours = true;
     } else if (arg == "--all") {
       o->all = true;
+    } else if (arg == "--no-html") {
+      o->html = false;
     } else if (arg == "--sent-serial") {
       o->sent_serial = true;
     } else if (arg == "--sent-exchange") {
@@ -321,7 +330,7 @@ int Score(const Options& options) {
 
   std::filesystem::path out;
   if (!EnterOutputFolder(options.out_dir, &out)) return 1;
-  const SessionResult result = RunSession(records, session);
+  SessionResult result = RunSession(records, session);
   if (options.quiet) {
     std::cout << result.score << "\n";
   } else {
@@ -333,8 +342,16 @@ int Score(const Options& options) {
     screen.sent_exchange_given = options.sent_exchange || options.sent_serial;
     PrintResult(std::cout, result, records, screen);
   }
-  const bool written =
-      PrintFiles(options.quiet ? nullptr : &std::cout, std::cerr, result, out);
+  const std::string html_file = options.html ? kHtmlFile : "";
+  if (options.html) {
+    const std::string page = RenderPage(
+        BuildPageModel(result, records, PageOptions{session.own_call, source}));
+    if (!stats::DefaultEnv()->ReplaceFile(html_file, {page})) {
+      result.failed_files[html_file] = std::strerror(errno);
+    }
+  }
+  const bool written = PrintFiles(options.quiet ? nullptr : &std::cout,
+                                  std::cerr, result, out, html_file);
   return written ? 0 : kFilesNotWritten;
 }
 

@@ -73,10 +73,13 @@ TEST_F(ZelmarScoreTest, SampleLogMatchesTheGoldenFiles) {
             std::string::npos);
   EXPECT_NE(run.out.find("  UA3ZZZ.cbr          the Cabrillo log"),
             std::string::npos);
+  EXPECT_EQ(ReadBytes("out/report.html").rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(run.out.find("  report.html         the contest at a glance"),
+            std::string::npos);
 }
 
 TEST_F(ZelmarScoreTest, QuietPrintsTheScoreOnly) {
-  const ToolRun run = Score("--quiet --no-cabrillo --out out");
+  const ToolRun run = Score("--quiet --no-cabrillo --no-html --out out");
   EXPECT_EQ(run.status, 0);
   const std::string summary = SourceFile("tools/testdata/sample_output.golden");
   const size_t at = summary.find("Score: ");
@@ -84,6 +87,7 @@ TEST_F(ZelmarScoreTest, QuietPrintsTheScoreOnly) {
   const std::string line = summary.substr(at, summary.find('\n', at) - at);
   EXPECT_EQ(run.out, line.substr(line.rfind(' ') + 1) + "\n");
   EXPECT_EQ(ReadBytes("out/UA3ZZZ.cbr"), "<missing>");
+  EXPECT_EQ(ReadBytes("out/report.html"), "<missing>");
 }
 
 TEST_F(ZelmarScoreTest, BadUsageAndBadInput) {
