@@ -1,5 +1,5 @@
 // Fuzz bytes choose the exports in any order, with any texts (empty, up to
-// 64 KiB, non-ASCII, with line breaks) and any dates (NaN, infinities, out
+// 4 KiB, non-ASCII, with line breaks) and any dates (NaN, infinities, out
 // of range, every status). After each call the stored records must still
 // hold their invariants, the call check must stay inside its 128 bytes, and
 // every returned text must be terminated where the plug-in says it ends.
@@ -26,7 +26,9 @@ stats::testing::MemoryEnv& Env() {
   return env;
 }
 
-constexpr size_t kMaxText = 64 * 1024;
+constexpr size_t kMaxText =
+    4 *
+    1024;  // past every fixed room; the 10,000-character cases are unit tests
 
 std::string AnyText(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange(0, 7)) {

@@ -15,7 +15,14 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DZELMAR_TESTS=OFF -DZELMAR_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 mkdir -p build/fuzz/findings
-for target in export_sequence ini adif; do
+# AddressSanitizer keeps 256 MiB of freed memory in quarantine by default,
+# which alone would trip the whole-tool target's memory limit.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+for target in export_sequence differential ini adif whole_tool; do
+  extra=()
+  # The whole tool must keep its memory bounded by the log and finish each
+  # input quickly: a log may not grow it past 256 MiB.
+  [ "$target" = whole_tool ] && extra=(-rss_limit_mb=256 -timeout=10)
   corpus=$PWD/build/fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
@@ -23,9 +30,9 @@ for target in export_sequence ini adif; do
   log=build/fuzz/$target.log
   if ! build/fuzz/fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" \
       -max_len=200000 -artifact_prefix=$PWD/build/fuzz/findings/$target- \
-      -print_final_stats=1 >"$log" 2>&1; then
+      -print_final_stats=1 "${extra[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     exit 1
   fi
-  grep -E '^stat::number_of_executed_units' "$log"
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log"
 done

@@ -52,6 +52,8 @@ stats::StationFormRunner StationAnswers(const StationOptions& o) {
 // use of the same file and at the end (Flush). The bytes are the same.
 class SessionEnv : public stats::ReplayEnv {
  public:
+  explicit SessionEnv(stats::Env* files) : ReplayEnv(files) {}
+
   bool ReadFile(std::string_view path, std::string* bytes) override {
     FlushFile(path);
     return ReplayEnv::ReadFile(path, bytes);
@@ -179,9 +181,11 @@ std::string OwnCallOf(const std::vector<AdifRecord>& records) {
 
 SessionResult RunSession(const std::vector<AdifRecord>& records,
                          const SessionOptions& options) {
-  std::error_code ignored;
-  std::filesystem::create_directory("Plugins", ignored);
-  SessionEnv env;
+  if (options.files == nullptr) {
+    std::error_code ignored;
+    std::filesystem::create_directory("Plugins", ignored);
+  }
+  SessionEnv env(options.files);
   const PluginSeams seams(&env, StationAnswers(options.station));
   stats::HostResetStats(options.own_call, options.cabrillo ? 1 : 0);
   // A second plug-in, its files discarded, sees the log as a committee that

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "stats/core/env.h"
 #include "stats/core/qso_rules.h"
 #include "stats/host_calls.h"
 #include "tools/adif_reader.h"
@@ -32,6 +33,9 @@ struct SessionOptions {
   std::optional<std::string> sent_exchange;
   bool sent_serial = false;  // the sent exchange is 001, 002, ... instead
   StationOptions station;
+  // The files the plug-in works on: the current folder (nullptr), or
+  // another environment's, such as files in memory. Must outlive the run.
+  stats::Env* files = nullptr;
 };
 
 // How the plug-in took one record of the log, kept for the records that
