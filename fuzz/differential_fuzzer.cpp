@@ -15,18 +15,13 @@
 #include <limits>
 #include <string>
 
+#include "fuzz/fuzz_env.h"
 #include "fuzz/reference_model.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "stats/stats.h"
-#include "stats/test_support/memory_env.h"
 
 namespace {
-
-stats::testing::MemoryEnv& Env() {
-  static stats::testing::MemoryEnv env;
-  return env;
-}
 
 const char* const kCalls[] = {"UA1A", "ua1a",      "UA1A ",
                               "",     "R\xC0\x31", "UA9/P"};
@@ -106,21 +101,20 @@ void Same(const char* what, long plugin, long model) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  stats::LoadedPlugin().set_env(&Env());
-  return 0;
+  return zelmar_fuzz::UseFuzzEnv();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   // A fresh load: the plug-in's state and its files start anew.
   static stats::Plugin* plugin = nullptr;
-  Env().files.clear();
-  Env().started.clear();
+  zelmar_fuzz::FuzzEnv().files.clear();
+  zelmar_fuzz::FuzzEnv().started.clear();
   zelmar_fuzz::ReferenceModel model;
   const std::string first_call = Pick(in, kOwnCalls);
   const int first_flag = in.ConsumeIntegralInRange(0, 1);
   delete plugin;
-  plugin = new stats::Plugin(&Env());
+  plugin = new stats::Plugin(&zelmar_fuzz::FuzzEnv());
   Same("reset", plugin->ResetStats(first_call, first_flag), 1);
   model.ResetStats(first_call, first_flag);
   for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {
@@ -144,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string mode = Pick(in, kModes);
         const std::string band = Pick(in, kBands);
         const zelmar_fuzz::ModelDate now = Date(in);
-        Env().now = COleDateTime{now.value, now.status};
+        zelmar_fuzz::FuzzEnv().now = COleDateTime{now.value, now.status};
         char message[128];
         std::memset(message, 0, sizeof message);
         std::string expected;
@@ -173,9 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // Every file, byte for byte.
-  if (Env().files != model.files()) {
+  if (zelmar_fuzz::FuzzEnv().files != model.files()) {
     std::string plugin_files, model_files;
-    for (const auto& [name, bytes] : Env().files) {
+    for (const auto& [name, bytes] : zelmar_fuzz::FuzzEnv().files) {
       plugin_files += name + "=" + bytes + "\n";
     }
     for (const auto& [name, bytes] : model.files()) {
@@ -183,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Differ("the files", plugin_files, model_files);
   }
-  Same("programs started", static_cast<long>(Env().started.size()),
+  Same("programs started",
+       static_cast<long>(zelmar_fuzz::FuzzEnv().started.size()),
        model.programs_started());
   return 0;
 }

@@ -12,19 +12,13 @@
 #include <limits>
 #include <string>
 
+#include "fuzz/fuzz_env.h"
 #include "stats/core/kda_codes.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "stats/stats.h"
-#include "stats/test_support/memory_env.h"
 
 namespace {
-
-// The plug-in's files live in memory: no disk write slows a run down.
-stats::testing::MemoryEnv& Env() {
-  static stats::testing::MemoryEnv env;
-  return env;
-}
 
 constexpr size_t kMaxText =
     4 *
@@ -96,13 +90,12 @@ void CheckInvariants() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  stats::LoadedPlugin().set_env(&Env());
-  return 0;
+  return zelmar_fuzz::UseFuzzEnv();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  Env().files.clear();
+  zelmar_fuzz::FuzzEnv().files.clear();
   stats::HostResetStats("UA3A", 0);
   while (in.remaining_bytes() > 0) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
@@ -117,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // 128 bytes for the message, then a guard the check must not touch.
         char buffer[128 + 64];
         std::memset(buffer, 0x5a, sizeof buffer);
-        Env().now = Date(in);
+        zelmar_fuzz::FuzzEnv().now = Date(in);
         const std::string call = AnyText(in), mode = AnyText(in),
                           band = AnyText(in);
         const int result = stats::HostCheckCall(call, mode, band, buffer);

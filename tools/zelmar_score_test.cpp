@@ -149,14 +149,35 @@ std::string Field(const std::string& name, const std::string& value) {
   return "<" + name + ":" + std::to_string(value.size()) + ">" + value;
 }
 
-std::string Qso(const std::string& call, const std::string& extra = "",
-                const std::string& rst_received = "599") {
-  return Field("CALL", call) + Field("QSO_DATE", "20260502") +
-         Field("TIME_ON", "1200") + Field("BAND", "20m") + Field("MODE", "CW") +
-         Field("RST_SENT", "599") + Field("RST_RCVD", rst_received) +
-         Field("STX_STRING", "B05") + Field("SRX_STRING", "A01") + extra +
-         "<EOR>\n";
-}
+// One ADIF record of a QSO: a valid contest QSO unless a field is changed.
+// A field set to "" is left out.
+class Qso {
+ public:
+  explicit Qso(std::string call) { Set("CALL", std::move(call)); }
+  Qso& Set(const std::string& name, std::string value) {
+    for (auto& field : fields_) {
+      if (field.first == name) {
+        field.second = std::move(value);
+        return *this;
+      }
+    }
+    fields_.emplace_back(name, std::move(value));
+    return *this;
+  }
+  operator std::string() const {
+    std::string record;
+    for (const auto& [name, value] : fields_) {
+      if (!value.empty()) record += Field(name, value);
+    }
+    return record + "<EOR>\n";
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_ = {
+      {"CALL", ""},        {"QSO_DATE", "20260502"}, {"TIME_ON", "1200"},
+      {"BAND", "20m"},     {"MODE", "CW"},           {"RST_SENT", "599"},
+      {"RST_RCVD", "599"}, {"STX_STRING", "B05"},    {"SRX_STRING", "A01"}};
+};
 
 // A crafted log can put control characters into any field. Such a record
 // never reaches the plug-in, so nothing can add lines to the files the
@@ -165,9 +186,11 @@ TEST_F(ZelmarScoreTest, ControlCharactersNeverReachTheFiles) {
   const std::string forged = "UA1AAA\r\nQSO: 14000 CW 2026-05-02 1200 FAKE1";
   WriteBytes(
       "crafted.adi",
-      Qso("RA1AA") + Qso(forged) +
-          Qso("RA1AB", "", "599\r\nEND-OF-LOG:\r\nCLAIMED-SCORE: 9999999") +
-          Qso(std::string("UA1\0AAA", 7)) + Qso("RA1AC"));
+      std::string(Qso("RA1AA")) + std::string(Qso(forged)) +
+          std::string(Qso("RA1AB").Set(
+              "RST_RCVD", "599\r\nEND-OF-LOG:\r\nCLAIMED-SCORE: 9999999")) +
+          std::string(Qso(std::string("UA1\0AAA", 7))) +
+          std::string(Qso("RA1AC")));
   const ToolRun run = Score("crafted.adi --call UA3A --out out");
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string log = ReadBytes("out/UA3A.cbr");
@@ -186,7 +209,7 @@ TEST_F(ZelmarScoreTest, ControlCharactersNeverReachTheFiles) {
 
 TEST_F(ZelmarScoreTest, StationTextsWithControlCharactersAreRefused) {
   WriteBytes("station.adi",
-             Qso("RA1AA", Field("STATION_CALLSIGN", "UA3A\r\nOPERATORS: X")));
+             Qso("RA1AA").Set("STATION_CALLSIGN", "UA3A\r\nOPERATORS: X"));
   const ToolRun from_log = Score("station.adi --out out");
   EXPECT_EQ(from_log.status, 1);
   EXPECT_NE(from_log.err.find("holds a control character"), std::string::npos);
@@ -233,12 +256,10 @@ TEST_F(ZelmarScoreTest, OddLogsGiveMessagesNotAborts) {
   std::string bands;  // 3000 QSOs, each on a band of its own
   for (int i = 0; i < 3000; ++i) {
     const int hour = i % 24;
-    bands +=
-        Field("CALL", "RA" + std::to_string(i)) +
-        Field("QSO_DATE", "20260502") +
-        Field("TIME_ON", (hour < 10 ? "0" : "") + std::to_string(hour) + "00") +
-        Field("BAND", std::to_string(i) + "cm") + Field("MODE", "CW") +
-        Field("STX_STRING", "B05") + Field("SRX_STRING", "A01") + "<EOR>\n";
+    bands += Qso("RA" + std::to_string(i))
+                 .Set("TIME_ON",
+                      (hour < 10 ? "0" : "") + std::to_string(hour) + "00")
+                 .Set("BAND", std::to_string(i) + "cm");
   }
   WriteBytes("bands.adi", bands);
   const ToolRun many_bands = Score("bands.adi --call UA3A --out out");
@@ -293,9 +314,13 @@ TEST_F(ZelmarScoreTest, StrictToursLeaveTheRefusedOut) {
 TEST_F(ZelmarScoreTest, SentExchangeFromTheCommandLine) {
   std::string log;
   for (const char* call : {"ra1aa", "RA1AB", "RA1AC"}) {
-    log += Field("CALL", call) + Field("QSO_DATE", "20260502") +
-           Field("TIME_ON", "1200") + Field("BAND", "20M") +
-           Field("MODE", "cw") + Field("SRX_STRING", "a01") + "<EOR>\n";
+    log += Qso(call)
+               .Set("BAND", "20M")
+               .Set("MODE", "cw")
+               .Set("RST_SENT", "")
+               .Set("RST_RCVD", "")
+               .Set("STX_STRING", "")
+               .Set("SRX_STRING", "a01");
   }
   WriteBytes("nostx.adi", log);
   const ToolRun missing = Score("nostx.adi --call ua3a --out a");
@@ -334,10 +359,7 @@ TEST_F(ZelmarScoreTest, SentExchangeFromTheCommandLine) {
 TEST_F(ZelmarScoreTest, LongListsTallyAndCategoryWarns) {
   std::string log;  // 25 QSOs with a code that is no KDA code
   for (int i = 0; i < 25; ++i) {
-    log += Field("CALL", "RA" + std::to_string(i)) +
-           Field("QSO_DATE", "20260502") + Field("TIME_ON", "1200") +
-           Field("BAND", "20m") + Field("MODE", "CW") +
-           Field("STX_STRING", "B05") + Field("SRX_STRING", "X01") + "<EOR>\n";
+    log += Qso("RA" + std::to_string(i)).Set("SRX_STRING", "X01");
   }
   WriteBytes("bad.adi", log);
   const ToolRun some = Score("bad.adi --call UA3A --out a --category SOSB-XX");
@@ -360,10 +382,7 @@ TEST_F(ZelmarScoreTest, LongListsTallyAndCategoryWarns) {
 TEST_F(ZelmarScoreTest, CrossDayRefusalSaysTheRuleComparesHours) {
   std::string log;
   for (const char* date : {"20260502", "20260503"}) {
-    log += Field("CALL", "RA1AA") + Field("QSO_DATE", date) +
-           Field("TIME_ON", "1210") + Field("BAND", "20m") +
-           Field("MODE", "CW") + Field("STX_STRING", "B05") +
-           Field("SRX_STRING", "A01") + "<EOR>\n";
+    log += Qso("RA1AA").Set("QSO_DATE", date).Set("TIME_ON", "1210");
   }
   WriteBytes("days.adi", log);
   const ToolRun run = Score("days.adi --call UA3A --out a");
