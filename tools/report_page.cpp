@@ -212,50 +212,71 @@ void RateChart(std::string& page, const PageModel& m) {
           Number(most_points) + " in a tour)</figcaption></figure></section>\n";
 }
 
+// The 205 codes, row by row as the grid shows them; made once.
+const std::map<char, std::vector<std::string>>& CodesByLetter() {
+  static const auto* letters = [] {
+    auto* by_letter = new std::map<char, std::vector<std::string>>;
+    for (int i = 0; i < stats::kKdaCodeCount; ++i) {
+      const std::string code = stats::KdaCodeAt(i);
+      (*by_letter)[code[0]].push_back(code);
+    }
+    return by_letter;
+  }();
+  return *letters;
+}
+
 // One grid of the 205 codes: a row per letter, a column per number.
 void KdaGrid(std::string& page, const PageModel& m, const std::string* band,
              const char* id) {
-  std::map<char, std::vector<std::string>> letters;
-  for (int i = 0; i < stats::kKdaCodeCount; ++i) {
-    const std::string code = stats::KdaCodeAt(i);
-    letters[code[0]].push_back(code);
-  }
+  // The keys of each code first: the caption counts the codes worked.
+  std::vector<int> keys;
+  keys.reserve(stats::kKdaCodeCount);
   int worked = 0;
-  std::string rows;
-  for (const auto& [letter, codes] : letters) {
-    rows += "<tr><th>" + std::string(1, letter) + "</th>";
-    for (size_t n = 0; n < 20; ++n) {
-      if (n >= codes.size()) {
-        rows += "<td class=\"none\"></td>";
-        continue;
-      }
-      int keys = 0;
-      const auto found = m.kda_worked.find(codes[n]);
+  for (const auto& [letter, codes] : CodesByLetter()) {
+    for (const std::string& code : codes) {
+      int count = 0;
+      const auto found = m.kda_worked.find(code);
       if (found != m.kda_worked.end()) {
-        for (const auto& [b, count] : found->second) {
-          if (band == nullptr || b == *band) keys += count;
+        for (const auto& [b, n] : found->second) {
+          if (band == nullptr || b == *band) count += n;
         }
       }
-      worked += keys > 0;
-      rows += "<td class=\"code " + std::string(keys ? "worked" : "missing") +
-              "\" title=\"" + codes[n] + ": " +
-              (keys ? Number(keys) + " multiplier keys" : "not worked") +
-              "\">" + (keys ? Number(keys) : "&ndash;") + "</td>";
+      keys.push_back(count);
+      worked += count > 0;
     }
-    rows += "</tr>\n";
   }
-  page += "<table class=\"kda\" id=\"" + std::string(id) + "\"><caption>" +
-          Number(worked) + " of 205 codes worked" +
-          (band ? " on " + (band->empty() ? "(no band)" : HtmlText(*band))
-                : std::string(" on all bands")) +
-          "; the number is the distinct mode and hour keys a code counted "
-          "on</caption>\n<tr><th></th>";
+  page.append("<table class=\"kda\" id=\"").append(id).append("\"><caption>");
+  page.append(Number(worked)).append(" of 205 codes worked");
+  page.append(band ? " on " + (band->empty() ? "(no band)" : HtmlText(*band))
+                   : std::string(" on all bands"));
+  page.append(
+      "; the number is the distinct mode and hour keys a code counted "
+      "on</caption>\n<tr><th></th>");
   for (int n = 1; n <= 20; ++n) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", n);
-    page += "<th>" + std::string(number) + "</th>";
+    char number[16];
+    std::snprintf(number, sizeof number, "<th>%02d</th>", n);
+    page.append(number);
   }
-  page += "</tr>\n" + rows + "</table>\n";
+  page.append("</tr>\n");
+  size_t cell = 0;
+  for (const auto& [letter, codes] : CodesByLetter()) {
+    page.append("<tr><th>").append(1, letter).append("</th>");
+    for (size_t n = 0; n < 20; ++n) {
+      if (n >= codes.size()) {
+        page.append("<td class=\"none\"></td>");
+        continue;
+      }
+      const int count = keys[cell++];
+      const std::string shown = count ? Number(count) : "&ndash;";
+      page.append(count ? "<td class=\"code worked\" title=\""
+                        : "<td class=\"code missing\" title=\"");
+      page.append(codes[n]).append(": ");
+      page.append(count ? shown + " multiplier keys" : "not worked");
+      page.append("\">").append(shown).append("</td>");
+    }
+    page.append("</tr>\n");
+  }
+  page.append("</table>\n");
 }
 
 void KdaMap(std::string& page, const PageModel& m) {
@@ -388,7 +409,9 @@ PageModel BuildPageModel(const SessionResult& result,
 }
 
 std::string RenderPage(const PageModel& m) {
-  std::string page =
+  std::string page;
+  page.reserve(size_t{64} << 10);
+  page +=
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
       // Nothing may be fetched: no fonts, scripts, images or frames.
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src "

@@ -384,6 +384,7 @@ TEST_F(ZelmarScoreTest, CrossDayRefusalSaysTheRuleComparesHours) {
   for (const char* date : {"20260502", "20260503"}) {
     log += Qso("RA1AA").Set("QSO_DATE", date).Set("TIME_ON", "1210");
   }
+  log += Qso("RA1AB").Set("QSO_DATE", "");  // a QSO without a date
   WriteBytes("days.adi", log);
   const ToolRun run = Score("days.adi --call UA3A --out a");
   EXPECT_NE(run.out.find("#2 2026-05-03 12:10 RA1AA 20 CW: same clock hour "
@@ -391,6 +392,7 @@ TEST_F(ZelmarScoreTest, CrossDayRefusalSaysTheRuleComparesHours) {
                          "only"),
             std::string::npos)
       << run.out;
+  EXPECT_NE(run.out.find("\nno date  "), std::string::npos) << run.out;
 }
 
 TEST_F(ZelmarScoreTest, OfficialTestFileScoresWithoutACrash) {
