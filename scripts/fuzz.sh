@@ -23,6 +23,8 @@ for target in export_sequence differential ini adif whole_tool; do
   # The whole tool must keep its memory bounded by the log and finish each
   # input quickly: a log may not grow it past 256 MiB.
   [ "$target" = whole_tool ] && extra=(-rss_limit_mb=256 -timeout=10)
+  # A long run uses both cores: libFuzzer's fork mode, two jobs at a time.
+  [ "$seconds" -gt 60 ] && extra+=(-fork="$(nproc)")
   corpus=$PWD/build/fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
@@ -34,5 +36,6 @@ for target in export_sequence differential ini adif whole_tool; do
     tail -n 60 "$log"
     exit 1
   fi
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log"
+  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" ||
+    grep -E '^#[0-9]+' "$log" | tail -n 1  # fork mode's last progress line
 done
