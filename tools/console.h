@@ -16,6 +16,11 @@ void PrepareConsole();
 // be drawn.
 bool ErrorIsTerminal();
 
+// Makes standard input deliver its bytes unchanged: a Windows program reads
+// it in text mode, which would turn CR LF into LF and shift the byte counts
+// of an ADIF log. Nothing to do on POSIX.
+void UseBinaryInput();
+
 // A few lines of usage examples, in the platform's own form of paths.
 const char* UsageExamples();
 

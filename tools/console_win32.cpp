@@ -2,6 +2,8 @@
 // UTF-8: text for a console is turned into UTF-16 and written with
 // WriteConsoleW. Output sent to a file or a pipe stays UTF-8.
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <iostream>
@@ -88,6 +90,8 @@ void PrepareConsole() {
     std::cerr.rdbuf(err);
   }
 }
+
+void UseBinaryInput() { _setmode(_fileno(stdin), _O_BINARY); }
 
 bool ErrorIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 

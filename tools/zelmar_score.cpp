@@ -238,8 +238,9 @@ constexpr uint64_t kMaxLogBytes = uint64_t{1} << 30;
 // telling the user why not.
 bool ReadLogFile(const std::string& path, std::string* data) {
   const bool from_stdin = path == "-";
+  if (from_stdin) UseBinaryInput();
   std::FILE* file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
-  const std::string name = from_stdin ? "standard input" : path;
+  const std::string name = from_stdin ? "standard input" : Shown(path);
   if (file == nullptr) {
     std::cerr << kProgram << ": cannot read " << name << ": "
               << std::strerror(errno) << "\n";
@@ -280,7 +281,7 @@ bool EnterOutputFolder(const std::string& dir, std::filesystem::path* out) {
   if (!failed) std::filesystem::create_directories(*out, failed);
   if (!failed) std::filesystem::current_path(*out, failed);
   if (failed) {
-    std::cerr << kProgram << ": cannot use " << dir
+    std::cerr << kProgram << ": cannot use " << Shown(dir)
               << " as the output folder: " << failed.message() << "\n";
     return false;
   }
