@@ -78,7 +78,6 @@ Env* DefaultEnv();
 class EnvWrapper : public Env {
  public:
   explicit EnvWrapper(Env* target) : target_(target) {}
-  Env* target() const { return target_; }
 
   COleDateTime UtcNow() override { return target_->UtcNow(); }
   void StartProgram(const char* command_line) override {

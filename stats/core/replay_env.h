@@ -7,9 +7,6 @@
 #ifndef STATS_CORE_REPLAY_ENV_H_
 #define STATS_CORE_REPLAY_ENV_H_
 
-#include <string>
-#include <vector>
-
 #include "stats/core/env.h"
 
 namespace stats {
@@ -24,15 +21,11 @@ class ReplayEnv : public EnvWrapper {
   void SetClock(const COleDateTime& now) { now_ = now; }
   COleDateTime UtcNow() override { return now_; }
 
-  // Records the command line instead of starting it.
-  void StartProgram(const char* command_line) override {
-    started_.emplace_back(command_line);
-  }
-  const std::vector<std::string>& started() const { return started_; }
+  // Starts nothing.
+  void StartProgram(const char*) override {}
 
  private:
   COleDateTime now_{0.0, COleDateTime::kValid};
-  std::vector<std::string> started_;
 };
 
 }  // namespace stats
