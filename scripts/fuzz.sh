@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60) on a
-# copy of its committed seed corpus. New findings are written to
+# copy of its committed seed corpus; names after SECONDS pick targets.
+# New findings are written to
 # build/fuzz/findings; add a regression seed to fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift $(($# > 0 ? 1 : 0))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] ||
+  targets=(export_sequence differential ini adif whole_tool)
 scripts/install-deps.sh native
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,24 +23,53 @@ mkdir -p build/fuzz/findings
 # AddressSanitizer keeps 256 MiB of freed memory in quarantine by default,
 # which alone would trip the whole-tool target's memory limit.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
-for target in export_sequence differential ini adif whole_tool; do
+# Sums the executions of a run: one log, or one per parallel job.
+executions() {
+  grep -ho '^stat::number_of_executed_units: *[0-9]*' "$@" |
+    awk '{ n += $2 } END { print n + 0 }'
+}
+for target in "${targets[@]}"; do
   extra=()
+  # A sequence of exports needs a few hundred bytes; longer inputs only slow
+  # every run. Logs may be long, to find growth with their size.
+  max_len=200000
+  case $target in export_sequence | differential) max_len=4096 ;; esac
   # The whole tool must keep its memory bounded by the log and finish each
   # input quickly: a log may not grow it past 256 MiB.
   [ "$target" = whole_tool ] && extra=(-rss_limit_mb=256 -timeout=10)
-  # A long run uses both cores: libFuzzer's fork mode, two jobs at a time.
-  [ "$seconds" -gt 60 ] && extra+=(-fork="$(nproc)")
   corpus=$PWD/build/fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
   echo "== $target for ${seconds}s"
   log=build/fuzz/$target.log
-  if ! build/fuzz/fuzz/${target}_fuzzer "$corpus" -max_total_time="$seconds" \
-      -max_len=200000 -artifact_prefix=$PWD/build/fuzz/findings/$target- \
-      -print_final_stats=1 "${extra[@]}" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    exit 1
+  run=(build/fuzz/fuzz/${target}_fuzzer "$corpus" -max_len="$max_len"
+    -artifact_prefix="$PWD/build/fuzz/findings/$target-" -print_final_stats=1
+    "${extra[@]}")
+  if [ "$seconds" -gt 60 ]; then
+    # A long run uses every core: one fuzzer per core on a shared corpus,
+    # each picking up what the others found.
+    jobs=$(nproc)
+    rm -f build/fuzz/$target-job*.log
+    started=$SECONDS
+    for ((job = 0; job < jobs; job++)); do
+      "${run[@]}" -max_total_time="$seconds" -reload=30 \
+        >"build/fuzz/$target-job$job.log" 2>&1 &
+    done
+    failed=0
+    for ((job = 0; job < jobs; job++)); do wait -n || failed=1; done
+    if [ "$failed" = 1 ]; then
+      tail -n 60 build/fuzz/$target-job*.log
+      exit 1
+    fi
+    total=$(executions build/fuzz/$target-job*.log)
+    elapsed=$((SECONDS - started))
+    echo "$target: $total executions in ${elapsed}s on $jobs cores," \
+      "$((total / (elapsed > 0 ? elapsed : 1))) per second"
+  else
+    if ! "${run[@]}" -max_total_time="$seconds" >"$log" 2>&1; then
+      tail -n 60 "$log"
+      exit 1
+    fi
+    echo "$target: $(executions "$log") executions"
   fi
-  grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" ||
-    grep -E '^#[0-9]+' "$log" | tail -n 1  # fork mode's last progress line
 done
