@@ -21,13 +21,6 @@ constexpr LetterRange kLetters[] = {
     {'P', 18}, {'Q', 18}, {'T', 11}, {'Z', 3},
 };
 
-constexpr int CountOf(char letter) {
-  for (const LetterRange& r : kLetters) {
-    if (r.letter == letter) return r.count;
-  }
-  return 0;
-}
-
 constexpr int TotalCodes() {
   int total = 0;
   for (const LetterRange& r : kLetters) total += r.count;
@@ -51,11 +44,20 @@ std::string KdaCodeAt(int index) {
   return std::string();
 }
 
-int IsKdaCode(std::string_view text) {
-  if (text.size() != 3 || !IsDigit(text[1]) || !IsDigit(text[2])) return 0;
+int KdaCodeIndex(std::string_view text) {
+  if (text.size() != 3 || !IsDigit(text[1]) || !IsDigit(text[2])) return -1;
   const int number = (text[1] - '0') * 10 + (text[2] - '0');
-  return number >= 1 && number <= CountOf(text[0]) ? 1 : 0;
+  int before = 0;
+  for (const LetterRange& r : kLetters) {
+    if (r.letter == text[0]) {
+      return number >= 1 && number <= r.count ? before + number - 1 : -1;
+    }
+    before += r.count;
+  }
+  return -1;
 }
+
+int IsKdaCode(std::string_view text) { return KdaCodeIndex(text) >= 0; }
 
 std::string NormaliseExchange(std::string_view exchange) {
   return AsciiUpper(TrimBlanks(exchange));

@@ -19,6 +19,10 @@ std::string KdaCodeAt(int index);
 // upper case, no blanks), else 0.
 int IsKdaCode(std::string_view text);
 
+// Returns the index (0 to kKdaCodeCount - 1, table order) of the code
+// `text`, byte for byte, or -1 when it is no code.
+int KdaCodeIndex(std::string_view text);
+
 // Upper-cases `exchange` (letters a to z) and strips leading and trailing
 // white space (space, tab, line feed, vertical tab, form feed, carriage
 // return): the form in which a logged exchange is tested and keyed.

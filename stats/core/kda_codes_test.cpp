@@ -13,6 +13,7 @@ TEST(KdaCodesTest, TableHoldsTheCodesInOrder) {
   for (int i = 0; i < kKdaCodeCount; ++i) {
     const std::string code = KdaCodeAt(i);
     EXPECT_EQ(IsKdaCode(code), 1) << code;
+    EXPECT_EQ(KdaCodeIndex(code), i) << code;
     EXPECT_GT(code, previous);
     previous = code;
     seen.insert(code);
@@ -37,6 +38,7 @@ class ExchangeTest : public ::testing::TestWithParam<ExchangeCase> {};
 TEST_P(ExchangeTest, IsExactlyACode) {
   const ExchangeCase& c = GetParam();
   EXPECT_EQ(IsKdaCode(c.text), c.valid) << c.text;
+  EXPECT_EQ(KdaCodeIndex(c.text) >= 0, c.valid == 1) << c.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,13 @@ int ContestModeIndex(std::string_view mode) {
   return -1;
 }
 
+int ContestModeIndexOfCabrillo(std::string_view name) {
+  for (int i = 0; i < kContestModeCount; ++i) {
+    if (name == kContestModes[i].cabrillo_name) return i;
+  }
+  return -1;
+}
+
 int32_t PointsOf(std::string_view mode) {
   const int index = ContestModeIndex(mode);
   return index < 0 ? 0 : kContestModes[index].points;

@@ -31,6 +31,10 @@ inline constexpr int kContestModeCount = 3;
 // no contest mode.
 int ContestModeIndex(std::string_view mode);
 
+// Returns the index in kContestModes of the Cabrillo mode `name` ("CW",
+// "PH" or "RY", exact text), or -1.
+int ContestModeIndexOfCabrillo(std::string_view name);
+
 // Returns the points of a QSO in `mode`: CW 2, SSB 1, RTTY 3, any other 0.
 int32_t PointsOf(std::string_view mode);
 
