@@ -19,6 +19,12 @@ std::string Env::ReadProfileString(const char* section, const char* key,
   return ProfileFallback(fallback);
 }
 
+bool Env::ReplaceFileInPieces(std::string_view path, const PieceSource& next) {
+  std::string whole, piece;
+  while (next(&piece)) whole += piece;
+  return ReplaceFile(path, {whole});
+}
+
 bool Env::WriteProfileString(const char* section, const char* key,
                              const char* value, const char* file) {
   std::string text;

@@ -13,6 +13,7 @@
 #ifndef STATS_CORE_ENV_H_
 #define STATS_CORE_ENV_H_
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -57,6 +58,16 @@ class Env {
   virtual bool ReplaceFile(std::string_view path,
                            std::initializer_list<std::string_view> pieces) = 0;
 
+  // Hands out the next piece of a file's contents: sets `piece` and returns
+  // true, or returns false when there is no more.
+  using PieceSource = std::function<bool(std::string* piece)>;
+
+  // Replaces `path` as ReplaceFile does, with the pieces `next` hands out,
+  // so that a file larger than the memory it may take is never held whole.
+  // This default gathers the pieces and calls ReplaceFile.
+  virtual bool ReplaceFileInPieces(std::string_view path,
+                                   const PieceSource& next);
+
   // Returns the value of `key` in `section` of the settings file `file`, as
   // the platform's private-profile functions read it (see profile_text.h),
   // or `fallback` less its trailing blanks when there is none.
@@ -96,6 +107,10 @@ class EnvWrapper : public Env {
   bool ReplaceFile(std::string_view path,
                    std::initializer_list<std::string_view> pieces) override {
     return target_->ReplaceFile(path, pieces);
+  }
+  bool ReplaceFileInPieces(std::string_view path,
+                           const PieceSource& next) override {
+    return target_->ReplaceFileInPieces(path, next);
   }
   std::string ReadProfileString(const char* section, const char* key,
                                 const char* fallback,

@@ -178,6 +178,22 @@ class PosixEnv final : public Env {
   // is what the platform's own functions do.
   bool ReplaceFile(std::string_view path,
                    std::initializer_list<std::string_view> pieces) override {
+    return Replace(path, [&](Fd& fd) { return WritePieces(fd, pieces); });
+  }
+
+  bool ReplaceFileInPieces(std::string_view path,
+                           const PieceSource& next) override {
+    return Replace(path, [&](Fd& fd) {
+      bool written = true;
+      std::string piece;
+      while (written && next(&piece)) written = WriteAll(fd.get(), piece);
+      return fd.Close() && written;
+    });
+  }
+
+ private:
+  // Replaces `path` with what `write` writes to (and closes) its file.
+  bool Replace(std::string_view path, const std::function<bool(Fd&)>& write) {
     const std::string target = NativePath(path);
     struct stat old;
     // A symbolic link at the name is replaced like a missing file.
@@ -194,7 +210,7 @@ class PosixEnv final : public Env {
         return false;
       }
       Fd in_place = OpenForWriting(target, O_TRUNC);
-      return in_place.ok() && WritePieces(in_place, pieces);
+      return in_place.ok() && write(in_place);
     }
     mode_t mode = old.st_mode & 07777;
     if (!exists) {
@@ -202,7 +218,7 @@ class PosixEnv final : public Env {
       umask(mask);
       mode = kNewFileMode & ~mask;
     }
-    if (fchmod(fd.get(), mode) == 0 && WritePieces(fd, pieces) &&
+    if (fchmod(fd.get(), mode) == 0 && write(fd) &&
         std::rename(temporary.c_str(), target.c_str()) == 0) {
       return true;
     }

@@ -73,14 +73,33 @@ class WindowsEnv final : public Env {
 
   bool ReplaceFile(std::string_view path,
                    std::initializer_list<std::string_view> pieces) override {
+    return Replace(path, [&](std::FILE* file) {
+      bool written = true;
+      for (std::string_view piece : pieces) {
+        written = written && WriteAll(file, piece);
+      }
+      return written;
+    });
+  }
+
+  bool ReplaceFileInPieces(std::string_view path,
+                           const PieceSource& next) override {
+    return Replace(path, [&](std::FILE* file) {
+      bool written = true;
+      std::string piece;
+      while (written && next(&piece)) written = WriteAll(file, piece);
+      return written;
+    });
+  }
+
+  // Replaces `path` with what `write` writes to its file.
+  bool Replace(std::string_view path,
+               const std::function<bool(std::FILE*)>& write) {
     const std::string target(path);
     const std::string temporary = target + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
-    bool written = true;
-    for (std::string_view piece : pieces) {
-      written = written && WriteAll(file, piece);
-    }
+    const bool written = write(file);
     const bool closed = std::fclose(file) == 0;
     if (written && closed &&
         MoveFileExA(temporary.c_str(), target.c_str(),
