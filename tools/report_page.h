@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/adif_reader.h"
+#include "tools/page_style.h"
 #include "tools/score_session.h"
 
 namespace zelmar {
@@ -59,10 +60,6 @@ PageModel BuildPageModel(const SessionResult& result,
 
 // Returns the page, UTF-8.
 std::string RenderPage(const PageModel& model);
-
-// Returns `text` (code page 1251, from a log) safe inside HTML text and
-// attribute values.
-std::string HtmlText(std::string_view text);
 
 }  // namespace zelmar
 

@@ -24,6 +24,7 @@
 #include "tools/score_screen.h"
 #include "tools/score_session.h"
 #include "tools/terminal_text.h"
+#include "tools/tool_files.h"
 
 namespace zelmar {
 namespace {
@@ -230,64 +231,6 @@ void ShowProgress(size_t done, size_t total) {
   if (done == total) std::fputs("\r\033[K", stderr);
 }
 
-// Logs larger than this are refused rather than read into memory.
-constexpr uint64_t kMaxLogBytes = uint64_t{1} << 30;
-
-// Reads the whole log from `path` ("-": standard input) into `data`: any
-// file that can be read to its end, a pipe included. Returns false after
-// telling the user why not.
-bool ReadLogFile(const std::string& path, std::string* data) {
-  const bool from_stdin = path == "-";
-  if (from_stdin) UseBinaryInput();
-  std::FILE* file = from_stdin ? stdin : std::fopen(path.c_str(), "rb");
-  const std::string name = from_stdin ? "standard input" : Shown(path);
-  if (file == nullptr) {
-    std::cerr << kProgram << ": cannot read " << name << ": "
-              << std::strerror(errno) << "\n";
-    return false;
-  }
-  // A regular file's size is known before reading: a huge (or sparse) file
-  // is refused at once.
-  std::error_code not_regular;  // file_size fails for all but regular files
-  const uintmax_t size =
-      from_stdin ? 0 : std::filesystem::file_size(path, not_regular);
-  bool too_large = !not_regular && size > kMaxLogBytes;
-  char chunk[1 << 16];
-  size_t n;
-  while (!too_large && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    too_large = data->size() + n > kMaxLogBytes;
-    if (!too_large) data->append(chunk, n);
-  }
-  const int error = std::ferror(file) ? errno : 0;
-  if (!from_stdin) std::fclose(file);
-  if (too_large) {
-    std::cerr << kProgram << ": " << name << " is larger than "
-              << (kMaxLogBytes >> 20) << " MiB; no log is that long\n";
-    return false;
-  }
-  if (error != 0) {
-    std::cerr << kProgram << ": cannot read " << name << ": "
-              << std::strerror(error) << "\n";
-    return false;
-  }
-  return true;
-}
-
-// Makes `dir` (created when missing) the current folder, the host's folder
-// of the session. Returns false after telling the user why not.
-bool EnterOutputFolder(const std::string& dir, std::filesystem::path* out) {
-  std::error_code failed;
-  *out = std::filesystem::absolute(dir, failed);
-  if (!failed) std::filesystem::create_directories(*out, failed);
-  if (!failed) std::filesystem::current_path(*out, failed);
-  if (failed) {
-    std::cerr << kProgram << ": cannot use " << Shown(dir)
-              << " as the output folder: " << failed.message() << "\n";
-    return false;
-  }
-  return true;
-}
-
 // Reads the log, replays it through the plug-in in the output folder and
 // prints the result. Returns the exit status.
 int Score(const Options& options) {
@@ -296,7 +239,7 @@ int Score(const Options& options) {
   if (options.log_path.empty()) {
     data = std::string(SampleLog());
   } else {
-    if (!ReadLogFile(options.log_path, &data)) return 1;
+    if (!ReadLogFile(kProgram, options.log_path, &data)) return 1;
     source = options.log_path == "-" ? "standard input" : options.log_path;
   }
 
@@ -330,7 +273,7 @@ int Score(const Options& options) {
   }
 
   std::filesystem::path out;
-  if (!EnterOutputFolder(options.out_dir, &out)) return 1;
+  if (!EnterOutputFolder(kProgram, options.out_dir, &out)) return 1;
   SessionResult result = RunSession(records, session);
   if (options.quiet) {
     std::cout << result.score << "\n";
@@ -356,19 +299,6 @@ int Score(const Options& options) {
   return written ? 0 : kFilesNotWritten;
 }
 
-// Flushes standard output; a write that failed (a full disk, a closed pipe)
-// fails the run, as `status` 1.
-int FinishOutput(int status) {
-  std::cout.flush();
-  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::cerr << kProgram
-              << ": write error on standard output: " << std::strerror(errno)
-              << "\n";
-    return 1;
-  }
-  return status;
-}
-
 int Main(int argc, char** argv) {
   PrepareConsole();
   Options options;
@@ -378,10 +308,10 @@ int Main(int argc, char** argv) {
   switch (parsed) {
     case Parsed::kHelp:
       std::cout << kUsage << "\n" << UsageExamples();
-      return FinishOutput(0);
+      return FinishOutput(kProgram, 0);
     case Parsed::kVersion:
       std::cout << kProgram << " " << ZELMAR_VERSION << "\n";
-      return FinishOutput(0);
+      return FinishOutput(kProgram, 0);
     case Parsed::kBadUsage:
       std::cerr << kProgram << ": " << problem << "\nTry '" << kProgram
                 << " --help' for more information.\n";
@@ -389,7 +319,7 @@ int Main(int argc, char** argv) {
     case Parsed::kRun:
       break;
   }
-  return FinishOutput(Score(options));
+  return FinishOutput(kProgram, Score(options));
 }
 
 }  // namespace
