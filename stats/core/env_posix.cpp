@@ -214,8 +214,13 @@ class PosixEnv final : public Env {
     }
     mode_t mode = old.st_mode & 07777;
     if (!exists) {
-      const mode_t mask = umask(0);
-      umask(mask);
+      // Read once: reading the umask means setting it, which another
+      // thread writing a file at the same moment must never see.
+      static const mode_t mask = [] {
+        const mode_t current = umask(0);
+        umask(current);
+        return current;
+      }();
       mode = kNewFileMode & ~mask;
     }
     if (fchmod(fd.get(), mode) == 0 && write(fd) &&

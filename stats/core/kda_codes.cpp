@@ -63,4 +63,15 @@ std::string NormaliseExchange(std::string_view exchange) {
   return AsciiUpper(TrimBlanks(exchange));
 }
 
+int KdaCodeIndexOfExchange(std::string_view exchange) {
+  exchange = TrimBlanks(exchange);
+  if (exchange.size() != 3) return -1;
+  const char code[3] = {AsciiUpper(exchange[0]), exchange[1], exchange[2]};
+  return KdaCodeIndex(std::string_view(code, 3));
+}
+
+bool SameExchange(std::string_view a, std::string_view b) {
+  return EqualsIgnoringCase(TrimBlanks(a), TrimBlanks(b));
+}
+
 }  // namespace stats

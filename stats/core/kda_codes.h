@@ -28,6 +28,13 @@ int KdaCodeIndex(std::string_view text);
 // return): the form in which a logged exchange is tested and keyed.
 std::string NormaliseExchange(std::string_view exchange);
 
+// Returns KdaCodeIndex(NormaliseExchange(exchange)), without allocating.
+int KdaCodeIndexOfExchange(std::string_view exchange);
+
+// Returns true when the two exchanges are equal once normalised
+// (NormaliseExchange), without allocating.
+bool SameExchange(std::string_view a, std::string_view b);
+
 }  // namespace stats
 
 #endif  // STATS_CORE_KDA_CODES_H_

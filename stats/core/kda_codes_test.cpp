@@ -64,5 +64,19 @@ TEST(NormaliseExchangeTest, UpperCasesAndTrims) {
   EXPECT_EQ(NormaliseExchange("   "), "");
 }
 
+TEST(NormaliseExchangeTest, IndexAndEqualityAgreeWithTheNormalForm) {
+  for (const char* typed :
+       {" a01 ", "\tq18\v", "a 1", "\xe0\x30\x31", "", "Z03", "z04", " b19"}) {
+    EXPECT_EQ(KdaCodeIndexOfExchange(typed),
+              KdaCodeIndex(NormaliseExchange(typed)))
+        << typed;
+    for (const char* other : {"A01", "q18 ", " A 1", "b19"}) {
+      EXPECT_EQ(SameExchange(typed, other),
+                NormaliseExchange(typed) == NormaliseExchange(other))
+          << typed << " " << other;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace stats

@@ -1,0 +1,34 @@
+// Running independent pieces of work on every core: each worker takes the
+// next index until none is left, so uneven pieces still share out well.
+
+#ifndef TOOLS_PARALLEL_H_
+#define TOOLS_PARALLEL_H_
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace zelmar {
+
+// Calls `work(i)` once for every i from 0 to count - 1, on up to as many
+// threads as the machine has cores; returns when all calls have. `work`
+// must be safe to call for different indices at once and must not throw.
+template <typename Work>
+void ParallelFor(size_t count, const Work& work) {
+  const size_t threads = std::min<size_t>(
+      count, std::max(1u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  const auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace zelmar
+
+#endif  // TOOLS_PARALLEL_H_
