@@ -101,29 +101,33 @@ int DaysInMonth(int year, int month) {
 }
 
 // Splits the text after a QSO tag; returns false when it has no layout
-// this reader knows.
-bool SplitQsoLine(std::string_view rest, QsoColumns* columns) {
+// this reader knows. A version 2.0 log is read in the plug-in's fixed
+// columns first: an empty RST or an exchange with a blank inside would
+// shift blank-separated columns and still leave ten of them.
+bool SplitQsoLine(std::string_view rest, bool fixed_first,
+                  QsoColumns* columns) {
   *columns = QsoColumns();
   if (rest.size() > kMaxQsoLine) return false;
   std::array<std::string_view, kQsoColumnCount + 1> c;
+  if (fixed_first && SplitFixed(rest, c.data())) {
+    std::copy_n(c.begin(), kQsoColumnCount, columns->begin());
+    return true;
+  }
   const size_t n = SplitColumns(rest, c.data(), c.size());
-  if (n == kQsoColumnCount || n == kQsoColumnCount + 1) {
+  if (n == kQsoColumnCount || n == kQsoColumnCount + 1 ||
+      (!fixed_first && SplitFixed(rest, c.data()))) {
     std::copy_n(c.begin(), kQsoColumnCount, columns->begin());
     return true;
   }
-  if (SplitFixed(rest, c.data())) {
-    std::copy_n(c.begin(), kQsoColumnCount, columns->begin());
-    return true;
-  }
-  *columns = QsoColumns();
   return false;
 }
 
-void ReadQsoLine(size_t start, std::string_view rest, CabrilloQso* q) {
+void ReadQsoLine(size_t start, std::string_view rest, bool fixed_first,
+                 CabrilloQso* q) {
   q->start = static_cast<uint32_t>(start);
   q->length = static_cast<uint32_t>(rest.size());
   QsoColumns c;
-  if (!SplitQsoLine(rest, &c)) return;
+  if (!SplitQsoLine(rest, fixed_first, &c)) return;
   const auto keep = [&](std::string_view column, uint16_t* at, uint16_t* size) {
     *at =
         static_cast<uint16_t>(column.empty() ? 0 : column.data() - rest.data());
@@ -194,7 +198,8 @@ std::optional<int32_t> MinuteOf(std::string_view date, std::string_view time) {
 
 QsoColumns CabrilloLog::Columns(const CabrilloQso& q) const {
   QsoColumns columns;
-  SplitQsoLine(std::string_view(*bytes).substr(q.start, q.length), &columns);
+  SplitQsoLine(std::string_view(*bytes).substr(q.start, q.length),
+               plugin_layout, &columns);
   return columns;
 }
 
@@ -219,6 +224,7 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       }
       started = true;
       log->version = HeaderText(value);
+      log->plugin_layout = log->version.rfind("2.", 0) == 0;
       continue;
     }
     if (!SplitTag(line, &tag, &value)) continue;
@@ -228,7 +234,7 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       q.extra = tag == "X-QSO";
       const size_t columns = line.find(':') + 1;
       ReadQsoLine(line.data() - whole.data() + columns, line.substr(columns),
-                  &q);
+                  log->plugin_layout, &q);
       log->qsos.push_back(q);
     } else if (tag == "CALLSIGN") {
       log->call = stats::AsciiUpper(HeaderText(value));

@@ -72,10 +72,11 @@ const char* RefusalText(LogRefusal refusal);
 struct CabrilloLog {
   std::shared_ptr<const std::string> bytes;  // what the texts view
   std::string version;                       // of START-OF-LOG:, as written
-  std::string call;          // CALLSIGN:, trimmed and upper-cased
-  std::string category;      // CATEGORY:, or the CATEGORY-* values in order
-  std::string contest;       // CONTEST:, trimmed
-  std::string claimed_text;  // CLAIMED-SCORE:, trimmed
+  bool plugin_layout = false;  // version 2.0: the plug-in's fixed columns
+  std::string call;            // CALLSIGN:, trimmed and upper-cased
+  std::string category;        // CATEGORY:, or the CATEGORY-* values in order
+  std::string contest;         // CONTEST:, trimmed
+  std::string claimed_text;    // CLAIMED-SCORE:, trimmed
   std::optional<int64_t> claimed;  // when that is a number
   std::vector<CabrilloQso> qsos;   // in file order
 

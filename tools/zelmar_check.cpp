@@ -141,7 +141,7 @@ std::vector<CheckedFile> ListFiles(const std::vector<std::string>& inputs) {
     std::error_code failed;
     if (!std::filesystem::is_directory(input, failed)) {
       files.push_back(
-          {input, std::filesystem::path(input).filename().string(), "", {}});
+          {input, std::filesystem::path(input).filename().string(), ""});
       continue;
     }
     std::vector<std::filesystem::path> found;
@@ -155,12 +155,12 @@ std::vector<CheckedFile> ListFiles(const std::vector<std::string>& inputs) {
     }
     if (failed) {
       files.push_back(
-          {input, input, "cannot read the folder: " + failed.message(), {}});
+          {input, input, "cannot read the folder: " + failed.message()});
       continue;
     }
     std::sort(found.begin(), found.end());
     for (const auto& path : found) {
-      files.push_back({path.string(), path.filename().string(), "", {}});
+      files.push_back({path.string(), path.filename().string(), ""});
     }
   }
   return files;

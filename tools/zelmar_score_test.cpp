@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "stats/test_support/temp_dir.h"
+#include "tools/testing/tool_run.h"
 
 namespace zelmar {
 namespace {
@@ -16,41 +17,10 @@ using stats::testing::ReadBytes;
 using stats::testing::SourceFile;
 using stats::testing::WriteBytes;
 
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using testing::ToolRun;
 
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// Runs the tool in the current folder with a shell command line's
-// `arguments`; standard error goes to a file that is read back.
 ToolRun Score(const std::string& arguments) {
-  // bash, for the $'...' quoting of control characters.
-  const std::string command =
-      "exec bash -c " + ShellQuoted(std::string(ZELMAR_SCORE) + " " +
-                                    arguments + " 2>stderr.txt");
-  FILE* pipe = popen(command.c_str(), "r");
-  ToolRun run{-1, "", ""};
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0)
-    run.out.append(chunk, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.err = ReadBytes("stderr.txt");
-  return run;
+  return testing::RunTool(ZELMAR_SCORE, arguments);
 }
 
 class ZelmarScoreTest : public ::testing::Test {
