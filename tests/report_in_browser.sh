@@ -7,20 +7,16 @@
 #   report_in_browser.sh ZELMAR_SCORE [SCREENSHOT.png]
 set -euo pipefail
 tool=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 shot=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$tool" --out out >/dev/null
 score=$("$tool" --out quiet --quiet --no-html)
-browser=(chromium --headless --no-sandbox --disable-gpu --disable-quic
-  --no-first-run --disable-background-networking --disable-component-update
-  --disable-sync --hide-scrollbars --user-data-dir="$work/profile")
-timeout 120 "${browser[@]}" --dump-dom "file://$work/out/report.html" \
-  >dom.html 2>/dev/null
-timeout 120 "${browser[@]}" --window-size=1100,1900 \
-  --screenshot="$work/report.png" "file://$work/out/report.html" \
-  >/dev/null 2>&1
+source "$here/browser_lib.sh"
+render_dom "$work/out/report.html" dom.html
+screenshot "$work/out/report.html" "$work/report.png"
 python3 - "$score" <<'PY'
 import re, sys
 score = sys.argv[1]
