@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target and runs every test: the
+# main job and the committee's check from another folder, the
 # native suite (with the check of the 32-bit DLL's export table), a smoke
 # run of the benchmark, each fuzz target for a minute, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the Windows suite
@@ -13,6 +14,11 @@ echo "== the main job, from another folder"
 (user_dir=$(mktemp -d) && cp examples/sample.adi "$user_dir/mylog.adi" &&
   cd "$user_dir" && bash "$OLDPWD/scripts/score.sh" mylog.adi --quiet \
     >/dev/null && test -s zelmar-out/UA3ZZZ.cbr && rm -rf "$user_dir")
+
+echo "== the committee's job, from another folder"
+(user_dir=$(mktemp -d) && cd "$user_dir" &&
+  bash "$OLDPWD/scripts/check.sh" >/dev/null &&
+  test -s zelmar-check-out/results.csv && rm -rf "$user_dir")
 
 echo "== native tests"
 (cd build/native && ctest --output-on-failure -j "$(nproc)" --timeout 300)

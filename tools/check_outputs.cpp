@@ -5,6 +5,7 @@
 #include "tools/check_outputs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -23,6 +24,21 @@ const char* BandName(int band) {
 std::string TimeOf(const QsoColumns& c) {
   if (c[kDate].empty()) return std::string();
   return std::string(c[kDate]) + " " + std::string(c[kTime]);
+}
+
+// Returns true for a text that goes into a CSV field as it is: printable
+// ASCII without a comma or a quote, no blank at either end, and no first
+// character a spreadsheet would take for a formula. Most fields are.
+bool IsPlain(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.front() == ' ' || text.back() == ' ' || text.front() == '=' ||
+      text.front() == '+' || text.front() == '-' || text.front() == '@') {
+    return false;
+  }
+  for (char c : text) {
+    if (c < 0x20 || c >= 0x7f || c == ',' || c == '"') return false;
+  }
+  return true;
 }
 
 // Removed lines are the ones that do not count.
@@ -76,15 +92,7 @@ std::string CsvLogField(std::string_view text) {
 }
 
 void AppendCsvLogField(std::string& out, std::string_view text) {
-  // Most fields are plain ASCII that needs nothing: copied as they are.
-  bool plain = text.empty() || (text.front() != ' ' && text.back() != ' ' &&
-                                text.front() != '=' && text.front() != '+' &&
-                                text.front() != '-' && text.front() != '@');
-  for (size_t i = 0; plain && i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    plain = c >= 0x20 && c < 0x7f && c != ',' && c != '"';
-  }
-  if (plain) {
+  if (IsPlain(text)) {
     out.append(text);
     return;
   }
@@ -156,7 +164,8 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
       std::string& row = *piece;
       row += file;
       row += ',';
-      row += std::to_string(q.line);
+      char number[16];
+      row.append(number, std::to_chars(number, number + sizeof number, q.line).ptr);
       row += ',';
       row += call;
       for (const std::string_view column :
@@ -165,7 +174,13 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
         AppendCsvLogField(row, column);
       }
       row += ',';
-      AppendCsvLogField(row, TimeOf(c));
+      if (IsPlain(c[kDate]) && IsPlain(c[kTime])) {  // as most are
+        row.append(c[kDate]);
+        if (!c[kDate].empty()) row += ' ';
+        row.append(c[kTime]);
+      } else {
+        AppendCsvLogField(row, TimeOf(c));
+      }
       for (const std::string_view column :
            {c[kFrequency], c[kExchangeSent], c[kExchangeReceived],
             std::string_view(StatusWord(v.status)), DetailOf(verdict, v)}) {

@@ -61,6 +61,11 @@ std::vector<std::string> SummaryLines(std::string_view summary) {
 }
 
 std::string Shown(std::string_view text) {
+  // Printable ASCII, by far the most common, shows as it is.
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return c >= 0x20 && c < 0x7f; })) {
+    return std::string(text);
+  }
   std::string shown;
   for (char c : Cp1251ToUtf8(text)) {
     if (stats::IsControl(c)) {
