@@ -160,7 +160,13 @@ std::vector<CheckedFile> ListFiles(const std::vector<std::string>& inputs) {
     }
     std::sort(found.begin(), found.end());
     for (const auto& path : found) {
-      files.push_back({path.string(), path.filename().string(), ""});
+      // A name the system cannot give as narrow text (on Windows, outside
+      // the code page) is refused, not fatal.
+      try {
+        files.push_back({path.string(), path.filename().string(), ""});
+      } catch (const std::exception&) {
+        files.push_back({input, "?", "a file name this system cannot read"});
+      }
     }
   }
   return files;
@@ -352,4 +358,13 @@ int Main(int argc, char** argv) {
 }  // namespace
 }  // namespace zelmar
 
-int main(int argc, char** argv) { return zelmar::Main(argc, argv); }
+int main(int argc, char** argv) {
+  try {
+    return zelmar::Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "zelmar-check: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "zelmar-check: " << e.what() << "\n";
+  }
+  return 1;
+}
