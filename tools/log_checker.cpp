@@ -466,6 +466,25 @@ std::unordered_map<uint32_t, Absent> AbsentStations(
   return absent;
 }
 
+// One tour of one call: the key of the tour rule.
+struct Tour {
+  std::string_view call;
+  int32_t hour;  // since 1970
+  int8_t band, mode;
+  bool operator==(const Tour& o) const {
+    return call == o.call && hour == o.hour && band == o.band &&
+           mode == o.mode;
+  }
+};
+
+struct TourHash {
+  size_t operator()(const Tour& t) const {
+    return std::hash<std::string_view>()(t.call) ^
+           (size_t(uint32_t(t.hour)) * 0x9E3779B97F4A7C15ull) ^
+           (size_t(t.band) << 3 | size_t(t.mode));
+  }
+};
+
 std::string Possessive(const std::string& call) { return call + "'s"; }
 
 }  // namespace
@@ -493,7 +512,8 @@ bool OneCharacterOff(std::string_view a, std::string_view b) {
 LogVerdict JudgeAlone(const CabrilloLog& log) {
   LogVerdict verdict;
   verdict.qsos.resize(log.qsos.size());
-  std::unordered_map<std::string, uint32_t> first_in_hour;
+  std::unordered_map<Tour, uint32_t, TourHash> first_in_hour;
+  std::deque<std::string> upper_cased;  // calls the tours view
   std::string scratch;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
     const CabrilloQso& q = log.qsos[i];
@@ -516,13 +536,12 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
                     " is not a KDA code");
     } else {
       // The tour: same call, band and mode in one clock hour of one date.
-      std::string key(NormalCall(log.Call(q), &scratch));
-      const int32_t hour = q.minute / 60;
-      key.push_back('\0');
-      key.push_back(static_cast<char>(q.band));
-      key.push_back(static_cast<char>(q.mode));
-      key.append(reinterpret_cast<const char*>(&hour), sizeof hour);
-      const auto [first, fresh] = first_in_hour.emplace(std::move(key), q.line);
+      std::string_view call = NormalCall(log.Call(q), &scratch);
+      if (call.data() == scratch.data()) {  // upper-cased: keep a copy
+        call = upper_cased.emplace_back(scratch);
+      }
+      const Tour tour{call, q.minute / 60, q.band, q.mode};
+      const auto [first, fresh] = first_in_hour.emplace(tour, q.line);
       if (fresh) {
         v.status = QsoStatus::kOk;
       } else {
