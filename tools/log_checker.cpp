@@ -258,19 +258,25 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                               const std::vector<uint32_t>& partner, size_t logs,
                               const std::vector<int>& corrected, int min_pairs,
                               std::vector<int>* pair_counts) {
-  std::vector<std::vector<int64_t>> differences(logs);
-  for (uint32_t i = 0; i < entries.size(); ++i) {
-    if (partner[i] == kNone) continue;
-    const Entry& other = entries[partner[i]];
-    differences[entries[i].log].push_back(
-        entries[i].minute - (other.minute - corrected[other.log]));
-  }
+  // The entries of a log are contiguous and in log order.
   std::vector<int> offsets(logs, 0);
   pair_counts->assign(logs, 0);
-  for (size_t log = 0; log < logs; ++log) {
-    (*pair_counts)[log] = static_cast<int>(differences[log].size());
-    if (differences[log].size() < static_cast<size_t>(min_pairs)) continue;
-    offsets[log] = static_cast<int>(Median(differences[log]));
+  std::vector<int64_t> differences;
+  for (size_t begin = 0; begin < entries.size();) {
+    const uint32_t log = entries[begin].log;
+    differences.clear();
+    size_t end = begin;
+    for (; end < entries.size() && entries[end].log == log; ++end) {
+      if (partner[end] == kNone) continue;
+      const Entry& other = entries[partner[end]];
+      differences.push_back(entries[end].minute -
+                            (other.minute - corrected[other.log]));
+    }
+    begin = end;
+    (*pair_counts)[log] = static_cast<int>(differences.size());
+    if (differences.size() >= static_cast<size_t>(min_pairs)) {
+      offsets[log] = static_cast<int>(Median(differences));
+    }
   }
   return offsets;
 }
@@ -472,8 +478,7 @@ struct Tour {
   int32_t hour;  // since 1970
   int8_t band, mode;
   bool operator==(const Tour& o) const {
-    return call == o.call && hour == o.hour && band == o.band &&
-           mode == o.mode;
+    return call == o.call && hour == o.hour && band == o.band && mode == o.mode;
   }
 };
 
