@@ -165,6 +165,39 @@ std::string HeaderText(std::string_view value) {
 
 }  // namespace
 
+void FormatMinute(int32_t minute, char (&text)[16]) {
+  // Days since 1970 to the civil date (proleptic Gregorian).
+  const int64_t z = minute / 1440 + 719468;
+  const int64_t era = z / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+  const int hour = minute % 1440 / 60, minutes = minute % 60;
+  const int fields[] = {year / 1000,
+                        year / 100 % 10,
+                        year / 10 % 10,
+                        year % 10,
+                        -1,
+                        month / 10,
+                        month % 10,
+                        -1,
+                        day / 10,
+                        day % 10,
+                        -2,
+                        hour / 10,
+                        hour % 10,
+                        minutes / 10,
+                        minutes % 10};
+  for (size_t i = 0; i < 15; ++i) {
+    text[i] = fields[i] == -1 ? '-' : fields[i] == -2 ? ' ' : '0' + fields[i];
+  }
+  text[15] = '\0';
+}
+
 const char* RefusalText(LogRefusal refusal) {
   switch (refusal) {
     case LogRefusal::kNone:

@@ -112,6 +112,10 @@ inline constexpr size_t kMaxHeaderText = 256;
 // or nothing unless both are a real date and time from 1970 to 2099.
 std::optional<int32_t> MinuteOf(std::string_view date, std::string_view time);
 
+// Writes `minute` (as MinuteOf gives) as "YYYY-MM-DD HHMM" into `text`, the
+// way a log that MinuteOf read has it.
+void FormatMinute(int32_t minute, char (&text)[16]);
+
 }  // namespace zelmar
 
 #endif  // TOOLS_CABRILLO_READER_H_

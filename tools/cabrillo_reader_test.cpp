@@ -138,6 +138,18 @@ TEST(CabrilloReaderTest, KeepsHeaderTextsShortAndLinesUnread) {
   EXPECT_EQ(log.Call(log.qsos[0]), "");
 }
 
+TEST(CabrilloReaderTest, FormatMinuteWritesWhatMinuteOfRead) {
+  for (const auto& [date, time] : {std::pair{"1970-01-01", "0000"},
+                                   {"2024-02-29", "2359"},
+                                   {"2026-05-02", "1203"},
+                                   {"2099-12-31", "0001"},
+                                   {"2000-03-01", "1000"}}) {
+    char text[16];
+    FormatMinute(*MinuteOf(date, time), text);
+    EXPECT_EQ(std::string(text), std::string(date) + " " + time);
+  }
+}
+
 TEST(CabrilloReaderTest, MinuteOfTakesOnlyRealDatesAndTimes) {
   EXPECT_EQ(MinuteOf("1970-01-01", "0000"), 0);
   EXPECT_EQ(MinuteOf("1970-01-02", "0101"), 1440 + 61);

@@ -21,10 +21,49 @@ const char* BandName(int band) {
   return band >= 0 ? kContestBands[band].name : "";
 }
 
-std::string TimeOf(const QsoColumns& c) {
-  if (c[kDate].empty()) return std::string();
-  return std::string(c[kDate]) + " " + std::string(c[kTime]);
-}
+// The texts of a QSO line that the outputs show. A line that was read whole
+// needs no second split: its date, time and frequency are written out
+// again as they stood, its mode by its Cabrillo name.
+class QsoTexts {
+ public:
+  QsoTexts(const CabrilloLog& log, const CabrilloQso& q) {
+    if (q.parsed && q.mode >= 0) {
+      call = log.Call(q);
+      sent = log.ExchangeSent(q);
+      received = log.ExchangeReceived(q);
+      mode = stats::kContestModes[q.mode].cabrillo_name;
+      FormatMinute(q.minute, time_text_);
+      time = time_text_;
+      frequency = std::string_view(
+          frequency_text_,
+          std::to_chars(frequency_text_,
+                        frequency_text_ + sizeof frequency_text_,
+                        q.frequency_khz)
+                  .ptr -
+              frequency_text_);
+      return;
+    }
+    const QsoColumns c = log.Columns(q);
+    call = c[kCall];
+    sent = c[kExchangeSent];
+    received = c[kExchangeReceived];
+    mode = c[kModeColumn];
+    frequency = c[kFrequency];
+    if (!c[kDate].empty()) {
+      joined_time_ = std::string(c[kDate]) + " " + std::string(c[kTime]);
+    }
+    time = joined_time_;
+  }
+  QsoTexts(const QsoTexts&) = delete;
+  QsoTexts& operator=(const QsoTexts&) = delete;
+
+  std::string_view call, mode, frequency, time, sent, received;
+
+ private:
+  char time_text_[16];
+  char frequency_text_[12];
+  std::string joined_time_;
+};
 
 // Returns true for a text that goes into a CSV field as it is: printable
 // ASCII without a comma or a quote, no blank at either end, and no first
@@ -54,20 +93,46 @@ std::string PaddedLeft(const std::string& text, size_t width) {
                              : text;
 }
 
-// One line of a report about a QSO of log `log`.
-std::string QsoLine(const CheckRun& run, size_t log, size_t qso) {
+// Appends `text` as the terminal shows it, padded with blanks to `width`:
+// on the right, or on the left when `right_aligned`.
+void AppendCell(std::string& out, std::string_view text, size_t width,
+                bool right_aligned = false) {
+  const std::string shown = Shown(text);
+  if (right_aligned && shown.size() < width) {
+    out.append(width - shown.size(), ' ');
+  }
+  out += shown;
+  if (!right_aligned && shown.size() < width) {
+    out.append(width - shown.size(), ' ');
+  }
+}
+
+// Appends one line of a report about a QSO of log `log`, after `prefix`.
+void AppendQsoLine(std::string& out, std::string_view prefix,
+                   const CheckRun& run, size_t log, size_t qso) {
   const CabrilloLog& l = run.logs[log];
   const CabrilloQso& q = l.qsos[qso];
-  const QsoColumns c = l.Columns(q);
+  const QsoTexts t(l, q);
   const QsoVerdict& v = run.verdicts[log].qsos[qso];
-  std::string line = "  line " + PaddedLeft(std::to_string(q.line), 5) + "  " +
-                     Padded(Shown(TimeOf(c)), 15) + "  " +
-                     PaddedLeft(Shown(c[kFrequency]), 5) + " " +
-                     Padded(Shown(c[kModeColumn]), 2) + "  " +
-                     Padded(Shown(c[kCall]), 12) + "  " + StatusWord(v.status);
+  out += prefix;
+  out += "line ";
+  AppendCell(out, std::to_string(q.line), 5, true);
+  out += "  ";
+  AppendCell(out, t.time, 15);
+  out += "  ";
+  AppendCell(out, t.frequency, 5, true);
+  out += ' ';
+  AppendCell(out, t.mode, 2);
+  out += "  ";
+  AppendCell(out, t.call, 12);
+  out += "  ";
+  out += StatusWord(v.status);
   const std::string_view detail = DetailOf(run.verdicts[log], v);
-  if (!detail.empty()) line += ": " + Shown(detail);
-  return line + "\n";
+  if (!detail.empty()) {
+    out += ": ";
+    out += Shown(detail);
+  }
+  out += '\n';
 }
 
 }  // namespace
@@ -159,30 +224,19 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
     for (size_t k = 0; k < l.qsos.size(); ++k) {
       const CabrilloQso& q = l.qsos[k];
       if (q.extra) continue;
-      const QsoColumns c = l.Columns(q);
+      const QsoTexts t(l, q);
       const QsoVerdict& v = verdict.qsos[k];
       std::string& row = *piece;
       row += file;
       row += ',';
       char number[16];
-      row.append(number, std::to_chars(number, number + sizeof number, q.line).ptr);
+      row.append(number,
+                 std::to_chars(number, number + sizeof number, q.line).ptr);
       row += ',';
       row += call;
       for (const std::string_view column :
-           {c[kCall], std::string_view(BandName(q.band)), c[kModeColumn]}) {
-        row += ',';
-        AppendCsvLogField(row, column);
-      }
-      row += ',';
-      if (IsPlain(c[kDate]) && IsPlain(c[kTime])) {  // as most are
-        row.append(c[kDate]);
-        if (!c[kDate].empty()) row += ' ';
-        row.append(c[kTime]);
-      } else {
-        AppendCsvLogField(row, TimeOf(c));
-      }
-      for (const std::string_view column :
-           {c[kFrequency], c[kExchangeSent], c[kExchangeReceived],
+           {t.call, std::string_view(BandName(q.band)), t.mode, t.time,
+            t.frequency, t.sent, t.received,
             std::string_view(StatusWord(v.status)), DetailOf(verdict, v)}) {
         row += ',';
         AppendCsvLogField(row, column);
@@ -265,7 +319,7 @@ std::string EntrantReport(const CheckRun& run, size_t log) {
   size_t removed_count = 0;
   for (size_t k = 0; k < l.qsos.size(); ++k) {
     if (l.qsos[k].extra || !Removed(v.qsos[k].status)) continue;
-    removed += QsoLine(run, log, k);
+    AppendQsoLine(removed, "  ", run, log, k);
     ++removed_count;
   }
   r += "Removed QSOs (" + std::to_string(removed_count) + ")\n";
@@ -276,13 +330,12 @@ std::string EntrantReport(const CheckRun& run, size_t log) {
   std::string lost, kept;
   size_t lost_count = 0, kept_count = 0;
   for (const auto& [other, k] : run.mentions[log]) {
-    const std::string line = "  " + Shown(run.logs[other].call) + " " +
-                             QsoLine(run, other, k).substr(2);
+    const std::string prefix = "  " + Shown(run.logs[other].call) + " ";
     if (Removed(run.verdicts[other].qsos[k].status)) {
-      lost += line;
+      AppendQsoLine(lost, prefix, run, other, k);
       ++lost_count;
     } else {
-      kept += line;
+      AppendQsoLine(kept, prefix, run, other, k);
       ++kept_count;
     }
   }
