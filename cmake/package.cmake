@@ -14,7 +14,8 @@ set(stage ${BUILD}/package)
 file(REMOVE_RECURSE ${stage})
 file(MAKE_DIRECTORY ${stage}/Plugins ${SOURCE}/dist)
 file(COPY ${BUILD}/stats/Stats.dll ${BUILD}/tamrik/Tamrik.exe
-  ${BUILD}/tools/zelmar-score.exe DESTINATION ${stage}/Plugins)
+  ${BUILD}/tools/zelmar-score.exe ${BUILD}/tools/zelmar-check.exe
+  DESTINATION ${stage}/Plugins)
 file(READ ${SOURCE}/packaging/INSTALL.txt note)
 string(REPLACE "\r\n" "\n" note "${note}")
 string(REPLACE "\n" "\r\n" note "${note}")
@@ -23,7 +24,7 @@ file(REMOVE ${zip})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E tar cf ${zip}
     --format=zip INSTALL.txt Plugins/Stats.dll Plugins/Tamrik.exe
-    Plugins/zelmar-score.exe
+    Plugins/zelmar-score.exe Plugins/zelmar-check.exe
   WORKING_DIRECTORY ${stage} RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "could not write the package")
