@@ -3,6 +3,8 @@
 # Windows (run under Wine) score the same logs into the same problem report,
 # Cabrillo log and settings file, byte for byte, and print the same screen
 # apart from the folder's path, its separators and the platform's CR LF.
+# zelmar-check beside each checks the bundled simulated contest into the
+# same results and reports, byte for byte.
 #   same_bytes.sh NATIVE_TOOL WINDOWS_TOOL.exe
 set -uo pipefail
 native=$(realpath "$1") windows=$(realpath "$2")
@@ -30,5 +32,16 @@ for log in "" awkward.adi; do
     <(cd "w-$name" && find . | sort)
   check "$name: screen" diff <(screen "n-$name.txt") <(screen "w-$name.txt")
 done
+native_check=$(dirname "$native")/zelmar-check
+windows_check=$(dirname "$windows")/zelmar-check.exe
+cp -r "$here/../../examples/contest" contest
+"$native_check" --out n-check contest >n-check.txt 2>&1
+wine "$windows_check" --out w-check contest >w-check.txt 2>&1
+for file in $(cd n-check && find . -type f | sort); do
+  check "check: $file" cmp -s "n-check/$file" "w-check/$file"
+done
+check "check: the same files" diff -q <(cd n-check && find . | sort) \
+  <(cd w-check && find . | sort)
+check "check: screen" diff <(screen n-check.txt) <(screen w-check.txt)
 echo "same bytes: $passed passed, $failed failed"
 [ "$failed" = 0 ]
