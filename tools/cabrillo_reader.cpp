@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
@@ -166,35 +167,37 @@ std::string HeaderText(std::string_view value) {
 }  // namespace
 
 void FormatMinute(int32_t minute, char (&text)[16]) {
-  // Days since 1970 to the civil date (proleptic Gregorian).
-  const int64_t z = minute / 1440 + 719468;
-  const int64_t era = z / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
-  const int hour = minute % 1440 / 60, minutes = minute % 60;
-  const int fields[] = {year / 1000,
-                        year / 100 % 10,
-                        year / 10 % 10,
-                        year % 10,
-                        -1,
-                        month / 10,
-                        month % 10,
-                        -1,
-                        day / 10,
-                        day % 10,
-                        -2,
-                        hour / 10,
-                        hour % 10,
-                        minutes / 10,
-                        minutes % 10};
-  for (size_t i = 0; i < 15; ++i) {
-    text[i] = fields[i] == -1 ? '-' : fields[i] == -2 ? ' ' : '0' + fields[i];
+  // A log's QSOs fall on a few days: the date of the last one is kept.
+  thread_local int32_t last_day = -1;
+  thread_local char date[11];
+  const int32_t days = minute / 1440;
+  if (days != last_day) {
+    // Days since 1970 to the civil date (proleptic Gregorian).
+    const int64_t z = days + 719468;
+    const int64_t era = z / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    const int digits[] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10,
+                          year % 10,        month / 10,      month % 10,
+                          day / 10,         day % 10};
+    const int at[] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i)
+      date[at[i]] = static_cast<char>('0' + digits[i]);
+    date[4] = date[7] = '-';
+    last_day = days;
   }
+  std::memcpy(text, date, 10);
+  const int hour = minute % 1440 / 60, minutes = minute % 60;
+  text[10] = ' ';
+  text[11] = static_cast<char>('0' + hour / 10);
+  text[12] = static_cast<char>('0' + hour % 10);
+  text[13] = static_cast<char>('0' + minutes / 10);
+  text[14] = static_cast<char>('0' + minutes % 10);
   text[15] = '\0';
 }
 

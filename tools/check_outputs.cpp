@@ -97,7 +97,9 @@ std::string PaddedLeft(const std::string& text, size_t width) {
 // on the right, or on the left when `right_aligned`.
 void AppendCell(std::string& out, std::string_view text, size_t width,
                 bool right_aligned = false) {
-  const std::string shown = Shown(text);
+  std::string converted;
+  const std::string_view shown =
+      IsPlain(text) ? text : std::string_view(converted = Shown(text));
   if (right_aligned && shown.size() < width) {
     out.append(width - shown.size(), ' ');
   }

@@ -52,26 +52,58 @@ std::string_view NormalCall(std::string_view raw, std::string* scratch) {
   return raw;
 }
 
+// The call signs, each once, by id. Lookups take the text's hash, which
+// the callers work out on every core before interning one by one.
 class CallTable {
  public:
-  uint32_t Intern(std::string_view call) {
-    const auto found = ids_.find(call);
-    if (found != ids_.end()) return found->second;
+  static size_t Hash(std::string_view call) {
+    return std::hash<std::string_view>()(call);
+  }
+
+  uint32_t Intern(std::string_view call) { return Intern(call, Hash(call)); }
+
+  uint32_t Intern(std::string_view call, size_t hash) {
+    if (2 * (texts_.size() + 1) > slots_.size()) Grow();
+    size_t at = hash & (slots_.size() - 1);
+    for (; slots_[at] != kNone; at = (at + 1) & (slots_.size() - 1)) {
+      const uint32_t id = slots_[at];
+      if (hashes_[id] == hash && texts_[id] == call) return id;
+    }
+    const uint32_t id = static_cast<uint32_t>(texts_.size());
     texts_.emplace_back(call);
-    const uint32_t id = static_cast<uint32_t>(texts_.size() - 1);
-    ids_.emplace(texts_.back(), id);
+    hashes_.push_back(hash);
+    slots_[at] = id;
     return id;
   }
+
   uint32_t Find(std::string_view call) const {
-    const auto found = ids_.find(call);
-    return found == ids_.end() ? kNone : found->second;
+    if (slots_.empty()) return kNone;
+    const size_t hash = Hash(call);
+    for (size_t at = hash & (slots_.size() - 1); slots_[at] != kNone;
+         at = (at + 1) & (slots_.size() - 1)) {
+      const uint32_t id = slots_[at];
+      if (hashes_[id] == hash && texts_[id] == call) return id;
+    }
+    return kNone;
   }
+
   const std::string& Text(uint32_t id) const { return texts_[id]; }
   size_t size() const { return texts_.size(); }
 
  private:
-  std::deque<std::string> texts_;  // stable: the map views them
-  std::unordered_map<std::string_view, uint32_t> ids_;
+  // Open addressing, at most half full, linear probing.
+  void Grow() {
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), kNone);
+    for (uint32_t id = 0; id < texts_.size(); ++id) {
+      size_t at = hashes_[id] & (slots_.size() - 1);
+      while (slots_[at] != kNone) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = id;
+    }
+  }
+
+  std::deque<std::string> texts_;
+  std::vector<size_t> hashes_;
+  std::vector<uint32_t> slots_;
 };
 
 // One readable QSO or X-QSO line on a contest band and mode.
@@ -255,29 +287,26 @@ int64_t Median(std::vector<int64_t>& values) {
 // against the partners' clocks corrected by `partner_offsets`. Logs with
 // fewer than `min_pairs` pairs get 0.
 std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
+                              const std::vector<size_t>& first_entry,
                               const std::vector<uint32_t>& partner, size_t logs,
                               const std::vector<int>& corrected, int min_pairs,
                               std::vector<int>* pair_counts) {
-  // The entries of a log are contiguous and in log order.
+  // The entries of log l are [first_entry[l], first_entry[l + 1]).
   std::vector<int> offsets(logs, 0);
   pair_counts->assign(logs, 0);
-  std::vector<int64_t> differences;
-  for (size_t begin = 0; begin < entries.size();) {
-    const uint32_t log = entries[begin].log;
-    differences.clear();
-    size_t end = begin;
-    for (; end < entries.size() && entries[end].log == log; ++end) {
-      if (partner[end] == kNone) continue;
-      const Entry& other = entries[partner[end]];
-      differences.push_back(entries[end].minute -
+  ParallelFor(logs, [&](size_t log) {
+    std::vector<int64_t> differences;
+    for (size_t i = first_entry[log]; i < first_entry[log + 1]; ++i) {
+      if (partner[i] == kNone) continue;
+      const Entry& other = entries[partner[i]];
+      differences.push_back(entries[i].minute -
                             (other.minute - corrected[other.log]));
     }
-    begin = end;
     (*pair_counts)[log] = static_cast<int>(differences.size());
     if (differences.size() >= static_cast<size_t>(min_pairs)) {
       offsets[log] = static_cast<int>(Median(differences));
     }
-  }
+  });
   return offsets;
 }
 
@@ -607,25 +636,56 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
 
   CallTable calls;
   std::vector<uint32_t> log_calls;
-  for (const CabrilloLog& log : logs)
+  for (const CabrilloLog& log : logs) {
     log_calls.push_back(calls.Intern(log.call));
-  std::vector<Entry> entries;
+  }
+  // The entries, log by log (so each log's are contiguous), filled on every
+  // core; only the calls are interned one by one, from hashes made before.
+  std::vector<size_t> first_entry(logs.size() + 1, 0);
+  ParallelFor(logs.size(), [&](size_t l) {
+    for (const CabrilloQso& q : logs[l].qsos) {
+      first_entry[l + 1] += q.parsed && q.band >= 0 && q.mode >= 0;
+    }
+  });
+  for (size_t l = 0; l < logs.size(); ++l) {
+    first_entry[l + 1] += first_entry[l];
+  }
+  std::vector<Entry> entries(first_entry.back());
   std::vector<std::vector<uint32_t>> entry_of(logs.size());
-  std::string scratch;
-  for (uint32_t l = 0; l < logs.size(); ++l) {
-    entry_of[l].assign(logs[l].qsos.size(), kNone);
-    for (uint32_t k = 0; k < logs[l].qsos.size(); ++k) {
-      const CabrilloQso& q = logs[l].qsos[k];
-      if (!q.parsed || q.band < 0 || q.mode < 0) continue;
-      entry_of[l][k] = static_cast<uint32_t>(entries.size());
-      entries.push_back(
-          {l, k, log_calls[l],
-           calls.Intern(NormalCall(logs[l].Call(q), &scratch)), q.minute,
-           static_cast<uint8_t>(q.band), static_cast<uint8_t>(q.mode),
-           static_cast<int16_t>(
-               stats::KdaCodeIndexOfExchange(logs[l].ExchangeSent(q))),
-           static_cast<int16_t>(
-               stats::KdaCodeIndexOfExchange(logs[l].ExchangeReceived(q)))});
+  {
+    std::vector<std::string_view> worked(entries.size());
+    std::vector<size_t> hashes(entries.size());
+    std::vector<std::deque<std::string>> upper_cased(logs.size());
+    ParallelFor(logs.size(), [&](size_t l) {
+      const CabrilloLog& log = logs[l];
+      entry_of[l].assign(log.qsos.size(), kNone);
+      std::string scratch;
+      size_t next = first_entry[l];
+      for (uint32_t k = 0; k < log.qsos.size(); ++k) {
+        const CabrilloQso& q = log.qsos[k];
+        if (!q.parsed || q.band < 0 || q.mode < 0) continue;
+        entry_of[l][k] = static_cast<uint32_t>(next);
+        std::string_view call = NormalCall(log.Call(q), &scratch);
+        if (call.data() == scratch.data()) {
+          call = upper_cased[l].emplace_back(scratch);
+        }
+        worked[next] = call;
+        hashes[next] = CallTable::Hash(call);
+        entries[next++] = {static_cast<uint32_t>(l),
+                           k,
+                           log_calls[l],
+                           kNone,
+                           q.minute,
+                           static_cast<uint8_t>(q.band),
+                           static_cast<uint8_t>(q.mode),
+                           static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
+                               log.ExchangeSent(q))),
+                           static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
+                               log.ExchangeReceived(q)))};
+      }
+    });
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].worked = calls.Intern(worked[i], hashes[i]);
     }
   }
   std::vector<uint32_t> log_of_call(calls.size(), kNone);
@@ -637,19 +697,29 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
   const ExactPairing exact_pairing(entries, log_of_call);
   std::vector<uint32_t> partner =
       exact_pairing.PairWithin(limits.offset_search_minutes);
-  std::vector<int> offsets = ClockOffsets(entries, partner, logs.size(), none,
-                                          limits.offset_min_qsos, &pair_counts);
-  offsets = ClockOffsets(entries, partner, logs.size(), offsets,
+  std::vector<int> offsets =
+      ClockOffsets(entries, first_entry, partner, logs.size(), none,
+                   limits.offset_min_qsos, &pair_counts);
+  offsets = ClockOffsets(entries, first_entry, partner, logs.size(), offsets,
                          limits.offset_min_qsos, &pair_counts);
   for (Entry& e : entries) e.minute -= offsets[e.log];
 
   partner = exact_pairing.PairWithin(limits.window_minutes);
   std::vector<bool> exact(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) exact[i] = partner[i] != kNone;
-  NearCalls near(calls, log_calls);
-  PairOneOff(entries, log_calls, near, calls, limits.window_minutes, &partner);
-  const std::unordered_map<uint32_t, Absent> absent =
-      AbsentStations(entries, logs, log_of_call, limits.exchange_agreement);
+  // The one-off pairs and what the logs say of stations without one are
+  // independent: worked out side by side.
+  std::unordered_map<uint32_t, Absent> absent;
+  ParallelFor(2, [&](size_t job) {
+    if (job == 0) {
+      NearCalls near(calls, log_calls);
+      PairOneOff(entries, log_calls, near, calls, limits.window_minutes,
+                 &partner);
+    } else {
+      absent =
+          AbsentStations(entries, logs, log_of_call, limits.exchange_agreement);
+    }
+  });
 
   // Each log's verdicts are its own; the logs are judged on every core.
   ParallelFor(logs.size(), [&](size_t l) {
