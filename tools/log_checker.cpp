@@ -629,10 +629,14 @@ std::vector<std::vector<size_t>> DuplicateCalls(
 }
 
 std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
-                                  const CheckLimits& limits) {
-  std::vector<LogVerdict> verdicts(logs.size());
-  ParallelFor(logs.size(),
-              [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); });
+                                  const CheckLimits& limits,
+                                  std::vector<LogVerdict> alone) {
+  std::vector<LogVerdict> verdicts = std::move(alone);
+  if (verdicts.size() != logs.size()) {
+    verdicts.assign(logs.size(), LogVerdict());
+    ParallelFor(logs.size(),
+                [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); });
+  }
 
   CallTable calls;
   std::vector<uint32_t> log_calls;

@@ -57,9 +57,12 @@ inline std::string_view DetailOf(const LogVerdict& log, const QsoVerdict& v) {
 }
 
 // Judges all `logs`, whose calls are distinct (see DuplicateCalls).
-// Returns one verdict per log, in the same order.
+// Returns one verdict per log, in the same order. `alone`, when not empty,
+// holds JudgeAlone of each log, worked out by the caller (while reading the
+// logs, say); it is taken over.
 std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
-                                  const CheckLimits& limits);
+                                  const CheckLimits& limits,
+                                  std::vector<LogVerdict> alone = {});
 
 // The rules that need no other log: invalid lines and tour repeats, with
 // every other line left kOk. For the check at submission.

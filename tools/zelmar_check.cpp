@@ -177,10 +177,12 @@ void ShowProgress(size_t done, size_t total) {
   if (done == total) std::fputs("\r\033[K", stderr);
 }
 
-// Reads every file, on every core; refused ones keep their reason.
+// Reads every file, on every core, and judges each log alone; refused ones
+// keep their reason.
 void ReadLogs(CheckRun& run) {
   const bool progress = ErrorIsTerminal() && run.files.size() >= 200;
   std::vector<CabrilloLog> read(run.files.size());
+  std::vector<LogVerdict> alone(run.files.size());
   std::atomic<size_t> done{0};
   ParallelFor(run.files.size(), [&](size_t i) {
     CheckedFile& file = run.files[i];
@@ -197,12 +199,15 @@ void ReadLogs(CheckRun& run) {
     if (refusal != LogRefusal::kNone) {
       file.refusal = RefusalText(refusal);
       read[i] = CabrilloLog();  // its bytes are not needed
+      return;
     }
+    alone[i] = JudgeAlone(read[i]);  // while its lines are in the cache
   });
   for (size_t i = 0; i < run.files.size(); ++i) {
     if (!run.files[i].refusal.empty()) continue;
     run.files[i].log = static_cast<uint32_t>(run.logs.size());
     run.logs.push_back(std::move(read[i]));
+    run.verdicts.push_back(std::move(alone[i]));
     run.file_of_log.push_back(static_cast<uint32_t>(i));
   }
   if (progress) ShowProgress(run.files.size(), run.files.size());
@@ -272,7 +277,7 @@ int Check(const Options& options) {
   }
   CheckLimits limits;
   limits.window_minutes = options.window;
-  run.verdicts = CheckLogs(run.logs, limits);
+  run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
   PrepareReports(run);
 
   std::filesystem::path out;
