@@ -244,25 +244,32 @@ class ExactPairing {
   // `window` minutes of each other's times as they stand.
   std::vector<uint32_t> PairWithin(int64_t window) const {
     std::vector<uint32_t> partner(entries_.size(), kNone);
-    std::vector<uint32_t> side_b;
-    std::vector<Pair> pairs;
-    for (const Group& g : groups_) {
-      const uint32_t* first = order_.data() + g.start;
-      if (g.first_side == 1 && g.second_side == 1) {  // by far the most
-        const uint32_t a = first[0], b = first[1];
-        if (Distance(entries_[a].minute, entries_[b].minute) <= window) {
-          partner[a] = b;
-          partner[b] = a;
+    // The groups share no entry: slices of them are paired on every core.
+    constexpr size_t kSlices = 64;
+    ParallelFor(kSlices, [&](size_t slice) {
+      std::vector<uint32_t> side_b;
+      std::vector<Pair> pairs;
+      const size_t end = groups_.size() * (slice + 1) / kSlices;
+      for (size_t n = groups_.size() * slice / kSlices; n < end; ++n) {
+        const Group& g = groups_[n];
+        const uint32_t* first = order_.data() + g.start;
+        if (g.first_side == 1 && g.second_side == 1) {  // by far the most
+          const uint32_t a = first[0], b = first[1];
+          if (Distance(entries_[a].minute, entries_[b].minute) <= window) {
+            partner[a] = b;
+            partner[b] = a;
+          }
+          continue;
         }
-        continue;
+        side_b.assign(first + g.first_side,
+                      first + g.first_side + g.second_side);
+        pairs.clear();
+        for (uint32_t i = 0; i < g.first_side; ++i) {
+          NearestInSide(entries_, side_b, first[i], window, &pairs);
+        }
+        TakeNearestFirst(pairs, &partner);
       }
-      side_b.assign(first + g.first_side, first + g.first_side + g.second_side);
-      pairs.clear();
-      for (uint32_t i = 0; i < g.first_side; ++i) {
-        NearestInSide(entries_, side_b, first[i], window, &pairs);
-      }
-      TakeNearestFirst(pairs, &partner);
-    }
+    });
     return partner;
   }
 

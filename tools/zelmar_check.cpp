@@ -213,9 +213,8 @@ void ReadLogs(CheckRun& run) {
   if (progress) ShowProgress(run.files.size(), run.files.size());
 }
 
-// Writes the results into the current folder, the entrants' reports and
-// qsos.csv side by side. Returns the names of the files that were not
-// written.
+// Writes the results into the current folder. Returns the names of the
+// files that were not written.
 std::vector<std::string> WriteResults(CheckRun& run) {
   stats::Env& env = *stats::DefaultEnv();
   std::error_code error;
@@ -224,17 +223,13 @@ std::vector<std::string> WriteResults(CheckRun& run) {
       std::filesystem::symlink_status("reports", error).type() ==
       std::filesystem::file_type::directory;
   std::vector<char> written(run.logs.size() + 3);
-  ParallelFor(2, [&](size_t job) {
-    if (job == 1) {
-      written[0] = WriteQsosCsv(env, run, "qsos.csv");
-      written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)});
-      written[2] = env.ReplaceFile("results.html", {ResultsPage(run)});
-      return;
-    }
-    for (size_t log = 0; log < run.logs.size(); ++log) {
-      written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
-                                                   {EntrantReport(run, log)});
-    }
+  // qsos.csv is made on two cores itself; then the reports on every core.
+  written[0] = WriteQsosCsv(env, run, "qsos.csv");
+  written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)});
+  written[2] = env.ReplaceFile("results.html", {ResultsPage(run)});
+  ParallelFor(run.logs.size(), [&](size_t log) {
+    written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
+                                                 {EntrantReport(run, log)});
   });
   std::vector<std::string> failed;
   const char* const kResults[] = {"qsos.csv", "results.csv", "results.html"};
