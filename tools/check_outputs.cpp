@@ -211,11 +211,13 @@ void PrepareReports(CheckRun& run) {
 namespace {
 
 // Appends the rows of log `log` to `out`.
-void AppendQsoRows(std::string& out, const CheckRun& run, size_t log) {
+// Appends the rows of log `log` to `out`; `calls` holds every log's call as
+// a CSV field.
+void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
+                   const std::vector<std::string>& calls) {
   const CabrilloLog& l = run.logs[log];
   const LogVerdict& verdict = run.verdicts[log];
   const std::string file = CsvLogField(run.files[run.file_of_log[log]].name);
-  const std::string call = CsvLogField(l.call);
   for (size_t k = 0; k < l.qsos.size(); ++k) {
     const CabrilloQso& q = l.qsos[k];
     if (q.extra) continue;
@@ -227,18 +229,23 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log) {
     out.append(number,
                std::to_chars(number, number + sizeof number, q.line).ptr);
     out += ',';
-    out += call;
-    for (const std::string_view column :
-         {t.call, std::string_view(BandName(q.band)), t.mode, t.time,
-          t.received, std::string_view(StatusWord(v.status)),
-          DetailOf(verdict, v)}) {
-      out += ',';
-      AppendCsvLogField(out, column);
-    }
+    out += calls[log];
     out += ',';
-    if (v.partner_log != kNoPartner) {
-      AppendCsvLogField(out, run.logs[v.partner_log].call);
-    }
+    AppendCsvLogField(out, t.call);
+    out += ',';
+    out += BandName(q.band);  // ours, as the status word below
+    out += ',';
+    AppendCsvLogField(out, t.mode);
+    out += ',';
+    AppendCsvLogField(out, t.time);
+    out += ',';
+    AppendCsvLogField(out, t.received);
+    out += ',';
+    out += StatusWord(v.status);
+    out += ',';
+    AppendCsvLogField(out, DetailOf(verdict, v));
+    out += ',';
+    if (v.partner_log != kNoPartner) out += calls[v.partner_log];
     out += "\r\n";
   }
 }
@@ -249,11 +256,13 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
   // The second half of the rows is made on another core meanwhile, log by
   // log, and handed over in order.
   const size_t logs = run.logs.size(), half = logs / 2;
+  std::vector<std::string> calls(logs);
+  for (size_t i = 0; i < logs; ++i) calls[i] = CsvLogField(run.logs[i].call);
   std::vector<std::string> made(logs - half);
   std::atomic<size_t> ready{0};
   std::thread maker([&] {
     for (size_t i = 0; i < made.size(); ++i) {
-      AppendQsoRows(made[i], run, half + i);
+      AppendQsoRows(made[i], run, half + i, calls);
       ready.store(i + 1, std::memory_order_release);
     }
   });
@@ -270,7 +279,7 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
     }
     if (log == logs) return false;
     if (log < half) {
-      AppendQsoRows(*piece, run, log);
+      AppendQsoRows(*piece, run, log, calls);
     } else {
       const size_t i = log - half;
       while (ready.load(std::memory_order_acquire) <= i) {
