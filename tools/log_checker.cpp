@@ -553,7 +553,14 @@ bool OneCharacterOff(std::string_view a, std::string_view b) {
 LogVerdict JudgeAlone(const CabrilloLog& log) {
   LogVerdict verdict;
   verdict.qsos.resize(log.qsos.size());
-  std::unordered_map<Tour, uint32_t, TourHash> first_in_hour;
+  // The first line of each tour, in an open-addressed table (at most half
+  // full) of indices into `tours`: no allocation per line.
+  std::vector<Tour> tours;
+  std::vector<uint32_t> first_lines;
+  std::vector<size_t> tour_hashes;
+  size_t slot_count = 16;
+  while (slot_count < 2 * log.qsos.size()) slot_count *= 2;
+  std::vector<uint32_t> slots(slot_count, kNone);
   std::deque<std::string> upper_cased;  // calls the tours view
   std::string scratch;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
@@ -582,13 +589,22 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
         call = upper_cased.emplace_back(scratch);
       }
       const Tour tour{call, q.minute / 60, q.band, q.mode};
-      const auto [first, fresh] = first_in_hour.emplace(tour, q.line);
-      if (fresh) {
+      const size_t hash = TourHash()(tour);
+      size_t at = hash & (slot_count - 1);
+      while (slots[at] != kNone &&
+             !(tour_hashes[slots[at]] == hash && tours[slots[at]] == tour)) {
+        at = (at + 1) & (slot_count - 1);
+      }
+      if (slots[at] == kNone) {
+        slots[at] = static_cast<uint32_t>(tours.size());
+        tours.push_back(tour);
+        tour_hashes.push_back(hash);
+        first_lines.push_back(q.line);
         v.status = QsoStatus::kOk;
       } else {
         v.status = QsoStatus::kDupe;
         SetDetail(verdict, v,
-                  "repeats line " + std::to_string(first->second) +
+                  "repeats line " + std::to_string(first_lines[slots[at]]) +
                       " in the same hour");
       }
     }
