@@ -55,8 +55,8 @@ def check_run(folder):
     return timed([check, "--out", out, folder])
 
 
-big, big_size = contest("contest-1000x1000", 1000, 1000)
-small, small_size = contest("contest-100x1000", 100, 1000)
+big, big_size = contest("contest-1000x1025", 1000, 1025)
+small, small_size = contest("contest-100x1025", 100, 1025)
 lines_file = os.path.join(work, "qso-lines.txt")
 lines = 0
 with open(lines_file, "wb") as out:
