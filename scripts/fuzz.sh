@@ -10,7 +10,7 @@ seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-  targets=(export_sequence differential ini adif whole_tool)
+  targets=(export_sequence differential ini adif whole_tool cabrillo_check)
 scripts/install-deps.sh native
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -22,7 +22,7 @@ cmake --build build/fuzz -j "$(nproc)"
 mkdir -p build/fuzz/findings
 # AddressSanitizer keeps 256 MiB of freed memory in quarantine by default,
 # which alone would trip the whole-tool target's memory limit.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:malloc_context_size=10}
 # Sums the executions of a run: one log, or one per parallel job.
 executions() {
   grep -ho '^stat::number_of_executed_units: *[0-9]*' "$@" |

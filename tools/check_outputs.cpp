@@ -14,6 +14,7 @@
 
 #include "stats/core/qso_rules.h"
 #include "tools/check_rules.h"
+#include "tools/parallel.h"
 #include "tools/terminal_text.h"
 
 namespace zelmar {
@@ -255,17 +256,23 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
 bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
   // The second half of the rows is made on another core meanwhile, log by
   // log, and handed over in order.
-  const size_t logs = run.logs.size(), half = logs / 2;
+  size_t lines = 0;
+  for (const CabrilloLog& log : run.logs) lines += log.qsos.size();
+  const size_t logs = run.logs.size(),
+               half = ThreadsFor(lines) == 1 ? logs : logs / 2;
   std::vector<std::string> calls(logs);
   for (size_t i = 0; i < logs; ++i) calls[i] = CsvLogField(run.logs[i].call);
   std::vector<std::string> made(logs - half);
   std::atomic<size_t> ready{0};
-  std::thread maker([&] {
-    for (size_t i = 0; i < made.size(); ++i) {
-      AppendQsoRows(made[i], run, half + i, calls);
-      ready.store(i + 1, std::memory_order_release);
-    }
-  });
+  std::thread maker;
+  if (half < logs) {
+    maker = std::thread([&] {
+      for (size_t i = 0; i < made.size(); ++i) {
+        AppendQsoRows(made[i], run, half + i, calls);
+        ready.store(i + 1, std::memory_order_release);
+      }
+    });
+  }
   size_t log = 0;
   bool header = true;
   const bool written = env.ReplaceFileInPieces(path, [&](std::string* piece) {
@@ -291,7 +298,7 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
     ++log;
     return true;
   });
-  maker.join();
+  if (maker.joinable()) maker.join();
   return written;
 }
 

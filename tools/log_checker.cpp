@@ -179,8 +179,8 @@ void TakeNearestFirst(std::vector<Pair>& pairs,
 class ExactPairing {
  public:
   ExactPairing(const std::vector<Entry>& entries,
-               const std::vector<uint32_t>& log_of_call)
-      : entries_(entries) {
+               const std::vector<uint32_t>& log_of_call, size_t threads)
+      : entries_(entries), threads_(threads) {
     struct Keyed {
       uint64_t calls;    // the lower call id, then the higher
       uint32_t channel;  // band, mode, then the side: 0 lower call's log
@@ -218,10 +218,13 @@ class ExactPairing {
                                   (e.owner == low ? 0u : 1u),
                               e.minute, i};
     }
-    ParallelFor(bucket_start.size() - 1, [&](size_t b) {
-      std::sort(keyed.begin() + bucket_start[b],
-                keyed.begin() + bucket_start[b + 1]);
-    });
+    ParallelFor(
+        bucket_start.size() - 1,
+        [&](size_t b) {
+          std::sort(keyed.begin() + bucket_start[b],
+                    keyed.begin() + bucket_start[b + 1]);
+        },
+        threads);
     // Each group as the entries of its first side, then of its second.
     for (size_t begin = 0; begin < keyed.size();) {
       size_t end = begin, middle = begin;
@@ -246,30 +249,33 @@ class ExactPairing {
     std::vector<uint32_t> partner(entries_.size(), kNone);
     // The groups share no entry: slices of them are paired on every core.
     constexpr size_t kSlices = 64;
-    ParallelFor(kSlices, [&](size_t slice) {
-      std::vector<uint32_t> side_b;
-      std::vector<Pair> pairs;
-      const size_t end = groups_.size() * (slice + 1) / kSlices;
-      for (size_t n = groups_.size() * slice / kSlices; n < end; ++n) {
-        const Group& g = groups_[n];
-        const uint32_t* first = order_.data() + g.start;
-        if (g.first_side == 1 && g.second_side == 1) {  // by far the most
-          const uint32_t a = first[0], b = first[1];
-          if (Distance(entries_[a].minute, entries_[b].minute) <= window) {
-            partner[a] = b;
-            partner[b] = a;
+    ParallelFor(
+        kSlices,
+        [&](size_t slice) {
+          std::vector<uint32_t> side_b;
+          std::vector<Pair> pairs;
+          const size_t end = groups_.size() * (slice + 1) / kSlices;
+          for (size_t n = groups_.size() * slice / kSlices; n < end; ++n) {
+            const Group& g = groups_[n];
+            const uint32_t* first = order_.data() + g.start;
+            if (g.first_side == 1 && g.second_side == 1) {  // by far the most
+              const uint32_t a = first[0], b = first[1];
+              if (Distance(entries_[a].minute, entries_[b].minute) <= window) {
+                partner[a] = b;
+                partner[b] = a;
+              }
+              continue;
+            }
+            side_b.assign(first + g.first_side,
+                          first + g.first_side + g.second_side);
+            pairs.clear();
+            for (uint32_t i = 0; i < g.first_side; ++i) {
+              NearestInSide(entries_, side_b, first[i], window, &pairs);
+            }
+            TakeNearestFirst(pairs, &partner);
           }
-          continue;
-        }
-        side_b.assign(first + g.first_side,
-                      first + g.first_side + g.second_side);
-        pairs.clear();
-        for (uint32_t i = 0; i < g.first_side; ++i) {
-          NearestInSide(entries_, side_b, first[i], window, &pairs);
-        }
-        TakeNearestFirst(pairs, &partner);
-      }
-    });
+        },
+        threads_);
     return partner;
   }
 
@@ -278,6 +284,7 @@ class ExactPairing {
     uint32_t start, first_side, second_side;  // in order_
   };
   const std::vector<Entry>& entries_;
+  const size_t threads_;  // as ParallelFor takes them
   std::vector<uint32_t> order_;
   std::vector<Group> groups_;
 };
@@ -297,23 +304,26 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                               const std::vector<size_t>& first_entry,
                               const std::vector<uint32_t>& partner, size_t logs,
                               const std::vector<int>& corrected, int min_pairs,
-                              std::vector<int>* pair_counts) {
+                              size_t threads, std::vector<int>* pair_counts) {
   // The entries of log l are [first_entry[l], first_entry[l + 1]).
   std::vector<int> offsets(logs, 0);
   pair_counts->assign(logs, 0);
-  ParallelFor(logs, [&](size_t log) {
-    std::vector<int64_t> differences;
-    for (size_t i = first_entry[log]; i < first_entry[log + 1]; ++i) {
-      if (partner[i] == kNone) continue;
-      const Entry& other = entries[partner[i]];
-      differences.push_back(entries[i].minute -
-                            (other.minute - corrected[other.log]));
-    }
-    (*pair_counts)[log] = static_cast<int>(differences.size());
-    if (differences.size() >= static_cast<size_t>(min_pairs)) {
-      offsets[log] = static_cast<int>(Median(differences));
-    }
-  });
+  ParallelFor(
+      logs,
+      [&](size_t log) {
+        std::vector<int64_t> differences;
+        for (size_t i = first_entry[log]; i < first_entry[log + 1]; ++i) {
+          if (partner[i] == kNone) continue;
+          const Entry& other = entries[partner[i]];
+          differences.push_back(entries[i].minute -
+                                (other.minute - corrected[other.log]));
+        }
+        (*pair_counts)[log] = static_cast<int>(differences.size());
+        if (differences.size() >= static_cast<size_t>(min_pairs)) {
+          offsets[log] = static_cast<int>(Median(differences));
+        }
+      },
+      threads);
   return offsets;
 }
 
@@ -654,11 +664,15 @@ std::vector<std::vector<size_t>> DuplicateCalls(
 std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
                                   const CheckLimits& limits,
                                   std::vector<LogVerdict> alone) {
+  size_t lines = 0;
+  for (const CabrilloLog& log : logs) lines += log.qsos.size();
+  const size_t threads = ThreadsFor(lines);
   std::vector<LogVerdict> verdicts = std::move(alone);
   if (verdicts.size() != logs.size()) {
     verdicts.assign(logs.size(), LogVerdict());
-    ParallelFor(logs.size(),
-                [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); });
+    ParallelFor(
+        logs.size(), [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); },
+        threads);
   }
 
   CallTable calls;
@@ -669,11 +683,14 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
   // The entries, log by log (so each log's are contiguous), filled on every
   // core; only the calls are interned one by one, from hashes made before.
   std::vector<size_t> first_entry(logs.size() + 1, 0);
-  ParallelFor(logs.size(), [&](size_t l) {
-    for (const CabrilloQso& q : logs[l].qsos) {
-      first_entry[l + 1] += q.parsed && q.band >= 0 && q.mode >= 0;
-    }
-  });
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        for (const CabrilloQso& q : logs[l].qsos) {
+          first_entry[l + 1] += q.parsed && q.band >= 0 && q.mode >= 0;
+        }
+      },
+      threads);
   for (size_t l = 0; l < logs.size(); ++l) {
     first_entry[l + 1] += first_entry[l];
   }
@@ -683,34 +700,38 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
     std::vector<std::string_view> worked(entries.size());
     std::vector<size_t> hashes(entries.size());
     std::vector<std::deque<std::string>> upper_cased(logs.size());
-    ParallelFor(logs.size(), [&](size_t l) {
-      const CabrilloLog& log = logs[l];
-      entry_of[l].assign(log.qsos.size(), kNone);
-      std::string scratch;
-      size_t next = first_entry[l];
-      for (uint32_t k = 0; k < log.qsos.size(); ++k) {
-        const CabrilloQso& q = log.qsos[k];
-        if (!q.parsed || q.band < 0 || q.mode < 0) continue;
-        entry_of[l][k] = static_cast<uint32_t>(next);
-        std::string_view call = NormalCall(log.Call(q), &scratch);
-        if (call.data() == scratch.data()) {
-          call = upper_cased[l].emplace_back(scratch);
-        }
-        worked[next] = call;
-        hashes[next] = CallTable::Hash(call);
-        entries[next++] = {static_cast<uint32_t>(l),
-                           k,
-                           log_calls[l],
-                           kNone,
-                           q.minute,
-                           static_cast<uint8_t>(q.band),
-                           static_cast<uint8_t>(q.mode),
-                           static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
-                               log.ExchangeSent(q))),
-                           static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
-                               log.ExchangeReceived(q)))};
-      }
-    });
+    ParallelFor(
+        logs.size(),
+        [&](size_t l) {
+          const CabrilloLog& log = logs[l];
+          entry_of[l].assign(log.qsos.size(), kNone);
+          std::string scratch;
+          size_t next = first_entry[l];
+          for (uint32_t k = 0; k < log.qsos.size(); ++k) {
+            const CabrilloQso& q = log.qsos[k];
+            if (!q.parsed || q.band < 0 || q.mode < 0) continue;
+            entry_of[l][k] = static_cast<uint32_t>(next);
+            std::string_view call = NormalCall(log.Call(q), &scratch);
+            if (call.data() == scratch.data()) {
+              call = upper_cased[l].emplace_back(scratch);
+            }
+            worked[next] = call;
+            hashes[next] = CallTable::Hash(call);
+            entries[next++] = {
+                static_cast<uint32_t>(l),
+                k,
+                log_calls[l],
+                kNone,
+                q.minute,
+                static_cast<uint8_t>(q.band),
+                static_cast<uint8_t>(q.mode),
+                static_cast<int16_t>(
+                    stats::KdaCodeIndexOfExchange(log.ExchangeSent(q))),
+                static_cast<int16_t>(
+                    stats::KdaCodeIndexOfExchange(log.ExchangeReceived(q)))};
+          }
+        },
+        threads);
     for (size_t i = 0; i < entries.size(); ++i) {
       entries[i].worked = calls.Intern(worked[i], hashes[i]);
     }
@@ -721,14 +742,14 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
   // The clocks: pairs on the times as logged, searched wide.
   std::vector<int> pair_counts;
   const std::vector<int> none(logs.size(), 0);
-  const ExactPairing exact_pairing(entries, log_of_call);
+  const ExactPairing exact_pairing(entries, log_of_call, threads);
   std::vector<uint32_t> partner =
       exact_pairing.PairWithin(limits.offset_search_minutes);
   std::vector<int> offsets =
       ClockOffsets(entries, first_entry, partner, logs.size(), none,
-                   limits.offset_min_qsos, &pair_counts);
+                   limits.offset_min_qsos, threads, &pair_counts);
   offsets = ClockOffsets(entries, first_entry, partner, logs.size(), offsets,
-                         limits.offset_min_qsos, &pair_counts);
+                         limits.offset_min_qsos, threads, &pair_counts);
   for (Entry& e : entries) e.minute -= offsets[e.log];
 
   partner = exact_pairing.PairWithin(limits.window_minutes);
@@ -737,90 +758,97 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
   // The one-off pairs and what the logs say of stations without one are
   // independent: worked out side by side.
   std::unordered_map<uint32_t, Absent> absent;
-  ParallelFor(2, [&](size_t job) {
-    if (job == 0) {
-      NearCalls near(calls, log_calls);
-      PairOneOff(entries, log_calls, near, calls, limits.window_minutes,
-                 &partner);
-    } else {
-      absent =
-          AbsentStations(entries, logs, log_of_call, limits.exchange_agreement);
-    }
-  });
+  ParallelFor(
+      2,
+      [&](size_t job) {
+        if (job == 0) {
+          NearCalls near(calls, log_calls);
+          PairOneOff(entries, log_calls, near, calls, limits.window_minutes,
+                     &partner);
+        } else {
+          absent = AbsentStations(entries, logs, log_of_call,
+                                  limits.exchange_agreement);
+        }
+      },
+      threads == 1 ? 1 : 2);
 
   // Each log's verdicts are its own; the logs are judged on every core.
-  ParallelFor(logs.size(), [&](size_t l) {
-    std::string scratch;
-    LogVerdict& verdict = verdicts[l];
-    verdict.clock_offset = offsets[l];
-    verdict.offset_pairs = pair_counts[l];
-    for (uint32_t k = 0; k < logs[l].qsos.size(); ++k) {
-      const CabrilloQso& q = logs[l].qsos[k];
-      QsoVerdict& v = verdict.qsos[k];
-      if (q.extra) continue;
-      if (v.status != QsoStatus::kOk) continue;
-      const uint32_t self = entry_of[l][k];
-      const Entry& x = entries[self];
-      const std::string& worked = calls.Text(x.worked);
-      const std::string_view received = logs[l].ExchangeReceived(q);
-      if (partner[self] != kNone) {
-        const Entry& y = entries[partner[self]];
-        const CabrilloLog& their_log = logs[y.log];
-        const CabrilloQso& theirs = their_log.qsos[y.qso];
-        const std::string& other = their_log.call;
-        v.partner_log = y.log;
-        v.partner_qso = y.qso;
-        // Two codes compare as indices; anything else as normalised text.
-        const bool same_exchange =
-            y.sent >= 0 && x.received >= 0
-                ? y.sent == x.received
-                : stats::SameExchange(their_log.ExchangeSent(theirs), received);
-        if (!exact[self] && x.worked != log_calls[y.log]) {
-          v.status = QsoStatus::kBustedCall;
-          SetDetail(verdict, v, "should be " + other);
-        } else if (!same_exchange) {
-          const std::string_view sent = their_log.ExchangeSent(theirs);
-          v.status = QsoStatus::kBustedExchange;
-          SetDetail(verdict, v,
-                    other + " sent " + Normalised(sent) + ", you copied " +
-                        Normalised(received));
-        } else if (!exact[self]) {
-          SetDetail(
-              verdict, v,
-              other + " logged you as " +
-                  std::string(NormalCall(their_log.Call(theirs), &scratch)));
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        std::string scratch;
+        LogVerdict& verdict = verdicts[l];
+        verdict.clock_offset = offsets[l];
+        verdict.offset_pairs = pair_counts[l];
+        for (uint32_t k = 0; k < logs[l].qsos.size(); ++k) {
+          const CabrilloQso& q = logs[l].qsos[k];
+          QsoVerdict& v = verdict.qsos[k];
+          if (q.extra) continue;
+          if (v.status != QsoStatus::kOk) continue;
+          const uint32_t self = entry_of[l][k];
+          const Entry& x = entries[self];
+          const std::string& worked = calls.Text(x.worked);
+          const std::string_view received = logs[l].ExchangeReceived(q);
+          if (partner[self] != kNone) {
+            const Entry& y = entries[partner[self]];
+            const CabrilloLog& their_log = logs[y.log];
+            const CabrilloQso& theirs = their_log.qsos[y.qso];
+            const std::string& other = their_log.call;
+            v.partner_log = y.log;
+            v.partner_qso = y.qso;
+            // Two codes compare as indices; anything else as normalised text.
+            const bool same_exchange =
+                y.sent >= 0 && x.received >= 0
+                    ? y.sent == x.received
+                    : stats::SameExchange(their_log.ExchangeSent(theirs),
+                                          received);
+            if (!exact[self] && x.worked != log_calls[y.log]) {
+              v.status = QsoStatus::kBustedCall;
+              SetDetail(verdict, v, "should be " + other);
+            } else if (!same_exchange) {
+              const std::string_view sent = their_log.ExchangeSent(theirs);
+              v.status = QsoStatus::kBustedExchange;
+              SetDetail(verdict, v,
+                        other + " sent " + Normalised(sent) + ", you copied " +
+                            Normalised(received));
+            } else if (!exact[self]) {
+              SetDetail(verdict, v,
+                        other + " logged you as " +
+                            std::string(
+                                NormalCall(their_log.Call(theirs), &scratch)));
+            }
+          } else if (log_of_call[x.worked] != kNone) {
+            v.status = QsoStatus::kNil;
+            SetDetail(verdict, v, "not in " + Possessive(worked) + " log");
+            v.partner_log = log_of_call[x.worked];
+          } else {
+            const Absent& a = absent.at(x.worked);
+            if (a.agreed >= 0 && x.received != a.agreed) {
+              v.status = QsoStatus::kBustedExchange;
+              SetDetail(verdict, v,
+                        std::to_string(a.agreeing) + " logs agree " + worked +
+                            " sent " + stats::KdaCodeAt(a.agreed) +
+                            ", you copied " + Normalised(received));
+            } else if (a.logs >= 2) {
+              v.status = QsoStatus::kUnchecked;
+              SetDetail(verdict, v,
+                        worked + " sent no log; " + std::to_string(a.logs) +
+                            " logs name it");
+            } else {
+              v.status = QsoStatus::kUnique;
+              SetDetail(verdict, v, worked + " sent no log and is in no other");
+            }
+          }
         }
-      } else if (log_of_call[x.worked] != kNone) {
-        v.status = QsoStatus::kNil;
-        SetDetail(verdict, v, "not in " + Possessive(worked) + " log");
-        v.partner_log = log_of_call[x.worked];
-      } else {
-        const Absent& a = absent.at(x.worked);
-        if (a.agreed >= 0 && x.received != a.agreed) {
-          v.status = QsoStatus::kBustedExchange;
-          SetDetail(verdict, v,
-                    std::to_string(a.agreeing) + " logs agree " + worked +
-                        " sent " + stats::KdaCodeAt(a.agreed) +
-                        ", you copied " + Normalised(received));
-        } else if (a.logs >= 2) {
-          v.status = QsoStatus::kUnchecked;
-          SetDetail(verdict, v,
-                    worked + " sent no log; " + std::to_string(a.logs) +
-                        " logs name it");
-        } else {
-          v.status = QsoStatus::kUnique;
-          SetDetail(verdict, v, worked + " sent no log and is in no other");
+        for (size_t k = 0; k < logs[l].qsos.size(); ++k) {
+          if (logs[l].qsos[k].extra) continue;
+          ++verdict.qso_lines;
+          ++verdict.counts[static_cast<int>(verdict.qsos[k].status)];
+          verdict.counted += Counts(verdict.qsos[k].status);
         }
-      }
-    }
-    for (size_t k = 0; k < logs[l].qsos.size(); ++k) {
-      if (logs[l].qsos[k].extra) continue;
-      ++verdict.qso_lines;
-      ++verdict.counts[static_cast<int>(verdict.qsos[k].status)];
-      verdict.counted += Counts(verdict.qsos[k].status);
-    }
-    verdict.score = ScoreOf(logs[l], verdict.qsos);
-  });
+        verdict.score = ScoreOf(logs[l], verdict.qsos);
+      },
+      threads);
   return verdicts;
 }
 

@@ -12,13 +12,19 @@
 
 namespace zelmar {
 
-// Calls `work(i)` once for every i from 0 to count - 1, on up to as many
-// threads as the machine has cores; returns when all calls have. `work`
-// must be safe to call for different indices at once and must not throw.
+// Returns how many threads work on `items` items should use: one (the
+// calling thread) for small jobs, where starting threads costs more than
+// they save, else 0 (every core).
+inline size_t ThreadsFor(size_t items) { return items < 20000 ? 1 : 0; }
+
+// Calls `work(i)` once for every i from 0 to count - 1, on up to `threads`
+// threads (0: as many as the machine has cores); returns when all calls
+// have. `work` must be safe to call for different indices at once and must
+// not throw.
 template <typename Work>
-void ParallelFor(size_t count, const Work& work) {
-  const size_t threads = std::min<size_t>(
-      count, std::max(1u, std::thread::hardware_concurrency()));
+void ParallelFor(size_t count, const Work& work, size_t threads = 0) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min(count, threads == 0 ? cores : std::min(threads, cores));
   std::atomic<size_t> next{0};
   const auto run = [&] {
     for (size_t i; (i = next.fetch_add(1)) < count;) work(i);

@@ -223,14 +223,19 @@ std::vector<std::string> WriteResults(CheckRun& run) {
       std::filesystem::symlink_status("reports", error).type() ==
       std::filesystem::file_type::directory;
   std::vector<char> written(run.logs.size() + 3);
+  size_t lines = 0;
+  for (const CabrilloLog& log : run.logs) lines += log.qsos.size();
   // qsos.csv is made on two cores itself; then the reports on every core.
   written[0] = WriteQsosCsv(env, run, "qsos.csv");
   written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)});
   written[2] = env.ReplaceFile("results.html", {ResultsPage(run)});
-  ParallelFor(run.logs.size(), [&](size_t log) {
-    written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
-                                                 {EntrantReport(run, log)});
-  });
+  ParallelFor(
+      run.logs.size(),
+      [&](size_t log) {
+        written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
+                                                     {EntrantReport(run, log)});
+      },
+      ThreadsFor(lines));
   std::vector<std::string> failed;
   const char* const kResults[] = {"qsos.csv", "results.csv", "results.html"};
   for (size_t i = 0; i < written.size(); ++i) {
