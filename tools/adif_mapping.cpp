@@ -10,20 +10,6 @@
 namespace zelmar {
 namespace {
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-int Number(std::string_view digits) {
-  int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
-  return n;
-}
-
 struct BandEdge {
   const char* band;
   uint32_t lower_hz;
@@ -47,8 +33,8 @@ std::optional<uint32_t> MegahertzToHertz(std::string_view text) {
                                   ? std::string_view()
                                   : text.substr(point + 1);
   if (whole.empty() && fraction.empty()) return std::nullopt;
-  if ((!whole.empty() && !AllDigits(whole)) ||
-      (!fraction.empty() && !AllDigits(fraction))) {
+  if ((!whole.empty() && !stats::AllDigits(whole)) ||
+      (!fraction.empty() && !stats::AllDigits(fraction))) {
     return std::nullopt;
   }
   uint64_t hz = 0;
@@ -69,7 +55,7 @@ std::optional<uint32_t> MegahertzToHertz(std::string_view text) {
 std::string HostBand(std::string_view adif_band) {
   const std::string upper = stats::AsciiUpper(adif_band);
   if (upper.size() > 1 && upper.back() == 'M' &&
-      AllDigits(std::string_view(upper).substr(0, upper.size() - 1))) {
+      stats::AllDigits(std::string_view(upper).substr(0, upper.size() - 1))) {
     return upper.substr(0, upper.size() - 1);
   }
   return std::string(adif_band);
@@ -96,16 +82,18 @@ std::string HostMode(std::string_view mode, std::string_view submode) {
 
 COleDateTime QsoTime(std::string_view date, std::string_view time_on) {
   const COleDateTime invalid{0.0, COleDateTime::kInvalid};
-  if (date.size() != 8 || !AllDigits(date)) return invalid;
-  if ((time_on.size() != 4 && time_on.size() != 6) || !AllDigits(time_on)) {
+  if (date.size() != 8 || !stats::AllDigits(date)) return invalid;
+  if ((time_on.size() != 4 && time_on.size() != 6) ||
+      !stats::AllDigits(time_on)) {
     return invalid;
   }
-  const int year = Number(date.substr(0, 4));
-  const int month = Number(date.substr(4, 2));
-  const int day = Number(date.substr(6, 2));
-  const int hour = Number(time_on.substr(0, 2));
-  const int minute = Number(time_on.substr(2, 2));
-  const int second = time_on.size() == 6 ? Number(time_on.substr(4, 2)) : 0;
+  const int year = stats::DigitsValue(date.substr(0, 4));
+  const int month = stats::DigitsValue(date.substr(4, 2));
+  const int day = stats::DigitsValue(date.substr(6, 2));
+  const int hour = stats::DigitsValue(time_on.substr(0, 2));
+  const int minute = stats::DigitsValue(time_on.substr(2, 2));
+  const int second =
+      time_on.size() == 6 ? stats::DigitsValue(time_on.substr(4, 2)) : 0;
   if (year < 100 || month < 1 || month > 12 || day < 1 || day > 31 ||
       hour > 23 || minute > 59 || second > 59) {
     return invalid;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 
+#include "stats/core/ole_date.h"
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
 #include "tools/check_rules.h"
@@ -70,29 +71,8 @@ bool SplitFixed(std::string_view text, std::string_view* columns) {
   return true;
 }
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-int Number(std::string_view digits) {
-  int n = 0;
-  for (char c : digits) n = n * 10 + (c - '0');
-  return n;
-}
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+// 1970-01-01 in the days of stats::DaysFromCivil.
+constexpr long kUnixEpochDay = 719468;
 
 int DaysInMonth(int year, int month) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
@@ -138,13 +118,13 @@ void ReadQsoLine(size_t start, std::string_view rest, bool fixed_first,
   keep(c[kExchangeSent], &q->sent_at, &q->sent_size);
   keep(c[kExchangeReceived], &q->received_at, &q->received_size);
   const std::optional<int32_t> minute = MinuteOf(c[kDate], c[kTime]);
-  if (!minute || !AllDigits(c[kFrequency]) || c[kFrequency].size() > 9 ||
+  if (!minute || !stats::AllDigits(c[kFrequency]) || c[kFrequency].size() > 9 ||
       c[kCall].empty()) {
     return;
   }
   q->parsed = true;
   q->minute = *minute;
-  q->frequency_khz = static_cast<uint32_t>(Number(c[kFrequency]));
+  q->frequency_khz = static_cast<uint32_t>(stats::DigitsValue(c[kFrequency]));
   q->band = static_cast<int8_t>(BandOfFrequency(q->frequency_khz));
   q->mode = static_cast<int8_t>(
       stats::ContestModeIndexOfCabrillo(stats::AsciiUpper(c[kModeColumn])));
@@ -172,16 +152,8 @@ void FormatMinute(int32_t minute, char (&text)[16]) {
   thread_local char date[11];
   const int32_t days = minute / 1440;
   if (days != last_day) {
-    // Days since 1970 to the civil date (proleptic Gregorian).
-    const int64_t z = days + 719468;
-    const int64_t era = z / 146097;
-    const int64_t doe = z - era * 146097;
-    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int64_t mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    int year, month, day;
+    stats::CivilFromDays(days + kUnixEpochDay, &year, &month, &day);
     const int digits[] = {year / 1000 % 10, year / 100 % 10, year / 10 % 10,
                           year % 10,        month / 10,      month % 10,
                           day / 10,         day % 10};
@@ -217,19 +189,24 @@ const char* RefusalText(LogRefusal refusal) {
 
 std::optional<int32_t> MinuteOf(std::string_view date, std::string_view time) {
   if (date.size() != 10 || date[4] != '-' || date[7] != '-' ||
-      !AllDigits(date.substr(0, 4)) || !AllDigits(date.substr(5, 2)) ||
-      !AllDigits(date.substr(8, 2)) || time.size() != 4 || !AllDigits(time)) {
+      !stats::AllDigits(date.substr(0, 4)) ||
+      !stats::AllDigits(date.substr(5, 2)) ||
+      !stats::AllDigits(date.substr(8, 2)) || time.size() != 4 ||
+      !stats::AllDigits(time)) {
     return std::nullopt;
   }
-  const int year = Number(date.substr(0, 4)), month = Number(date.substr(5, 2)),
-            day = Number(date.substr(8, 2));
-  const int hour = Number(time.substr(0, 2)), minute = Number(time.substr(2));
+  const int year = stats::DigitsValue(date.substr(0, 4)),
+            month = stats::DigitsValue(date.substr(5, 2)),
+            day = stats::DigitsValue(date.substr(8, 2));
+  const int hour = stats::DigitsValue(time.substr(0, 2)),
+            minute = stats::DigitsValue(time.substr(2));
   if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 ||
       day > DaysInMonth(year, month) || hour > 23 || minute > 59) {
     return std::nullopt;
   }
-  return static_cast<int32_t>(DaysFromCivil(year, month, day) * 1440 +
-                              hour * 60 + minute);
+  return static_cast<int32_t>(
+      (stats::DaysFromCivil(year, month, day) - kUnixEpochDay) * 1440 +
+      hour * 60 + minute);
 }
 
 QsoColumns CabrilloLog::Columns(const CabrilloQso& q) const {
@@ -286,7 +263,7 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       }
     } else if (tag == "CLAIMED-SCORE") {
       log->claimed_text = HeaderText(value);
-      if (AllDigits(value) && value.size() <= 15) {
+      if (stats::AllDigits(value) && value.size() <= 15) {
         log->claimed = 0;
         for (char c : value) *log->claimed = *log->claimed * 10 + (c - '0');
       }

@@ -12,6 +12,8 @@ namespace {
 // Days from 1 March of year 0 to 30 December 1899, the OLE day 0.
 constexpr long kOleEpochFromEra0 = 693899;  // DayFromCivil(1899, 12, 30)
 
+}  // namespace
+
 long DaysFromCivil(long y, int m, int d) {
   y -= m <= 2;
   const long era = (y >= 0 ? y : y - 399) / 400;
@@ -31,8 +33,6 @@ void CivilFromDays(long z, int* year, int* month, int* day) {
   *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   *year = static_cast<int>(yoe + era * 400 + (*month <= 2));
 }
-
-}  // namespace
 
 long DayNumber(int year, int month, int day) {
   return DaysFromCivil(year, month, day) - kOleEpochFromEra0;

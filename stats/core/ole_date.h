@@ -37,6 +37,12 @@ constexpr double kMaxOleDate = 2958465.0;
 // or lies outside kMinOleDate to kMaxOleDate.
 std::optional<CalendarTime> ToCalendar(const COleDateTime& time);
 
+// The calendar arithmetic: days counted from 1 March of year 0 of the
+// proleptic Gregorian calendar (1970-01-01 is day 719468), to and from a
+// civil date.
+long DaysFromCivil(long year, int month, int day);
+void CivilFromDays(long days, int* year, int* month, int* day);
+
 // Returns the OLE day number of a date in the proleptic Gregorian calendar.
 long DayNumber(int year, int month, int day);
 

@@ -50,6 +50,22 @@ inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && StartsWithIgnoringCase(a, b);
 }
 
+// Returns true when `text` is one or more of the digits 0 to 9.
+inline bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Returns the value of `digits` (AllDigits, at most nine of them).
+inline int DigitsValue(std::string_view digits) {
+  int n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 // Returns true when `c` is a control character: below 0x20, or 0x7F.
 inline bool IsControl(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
