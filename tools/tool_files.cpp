@@ -14,6 +14,25 @@
 
 namespace zelmar {
 
+int AnswerUsage(const char* program, const char* version, Parsed parsed,
+                const std::string& help, const std::string& problem) {
+  switch (parsed) {
+    case Parsed::kHelp:
+      std::cout << help;
+      return FinishOutput(program, 0);
+    case Parsed::kVersion:
+      std::cout << program << " " << version << "\n";
+      return FinishOutput(program, 0);
+    case Parsed::kBadUsage:
+      std::cerr << program << ": " << problem << "\nTry '" << program
+                << " --help' for more information.\n";
+      return 2;
+    case Parsed::kRun:
+      break;
+  }
+  return -1;
+}
+
 bool ReadInputFile(const std::string& path, std::string* data,
                    std::string* why) {
   const bool from_stdin = path == "-";

@@ -1,6 +1,6 @@
-// The files and streams both command-line tools handle alike: reading a
-// whole input file within a bound, entering the output folder, and failing
-// the run when standard output could not be written.
+// What both command-line tools do alike: answering --help, --version and
+// bad usage, reading a whole input file within a bound, entering the output
+// folder, and failing the run when standard output could not be written.
 
 #ifndef TOOLS_TOOL_FILES_H_
 #define TOOLS_TOOL_FILES_H_
@@ -10,6 +10,15 @@
 #include <string>
 
 namespace zelmar {
+
+// What a command line asks for.
+enum class Parsed { kRun, kHelp, kVersion, kBadUsage };
+
+// Answers `parsed` as every tool does: the `help` text, "`program`
+// `version`", or `problem` and "Try '`program` --help'" on standard error
+// (status 2). Returns the exit status, or -1 for kRun.
+int AnswerUsage(const char* program, const char* version, Parsed parsed,
+                const std::string& help, const std::string& problem);
 
 // Inputs larger than this are refused rather than read into memory.
 inline constexpr uint64_t kMaxInputBytes = uint64_t{1} << 30;

@@ -66,8 +66,6 @@ struct Options {
   int window = 5;
 };
 
-enum class Parsed { kRun, kHelp, kVersion, kBadUsage };
-
 Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
@@ -340,20 +338,10 @@ int Main(int argc, char** argv) {
   PrepareConsole();
   Options options;
   std::string problem;
-  switch (ParseArguments(argc, argv, &options, &problem)) {
-    case Parsed::kHelp:
-      std::cout << kUsage;
-      return FinishOutput(kProgram, 0);
-    case Parsed::kVersion:
-      std::cout << kProgram << " " << ZELMAR_VERSION << "\n";
-      return FinishOutput(kProgram, 0);
-    case Parsed::kBadUsage:
-      std::cerr << kProgram << ": " << problem << "\nTry '" << kProgram
-                << " --help' for more information.\n";
-      return 2;
-    case Parsed::kRun:
-      break;
-  }
+  const int answered = AnswerUsage(
+      kProgram, ZELMAR_VERSION, ParseArguments(argc, argv, &options, &problem),
+      kUsage, problem);
+  if (answered >= 0) return answered;
   if (!options.accept.empty()) {
     return FinishOutput(kProgram, Accept(options.accept));
   }

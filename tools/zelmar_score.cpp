@@ -109,8 +109,6 @@ struct Options {
   StationOptions station;
 };
 
-enum class Parsed { kRun, kHelp, kVersion, kBadUsage };
-
 // Reads the command line into `o`; on kBadUsage `problem` says what is
 // wrong, in one line.
 Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
@@ -305,20 +303,10 @@ int Main(int argc, char** argv) {
   std::string problem;
   const Parsed parsed = ParseArguments(argc, argv, &options, &problem);
   if (parsed == Parsed::kRun) WarnOfUnknownCategory(options.station.category);
-  switch (parsed) {
-    case Parsed::kHelp:
-      std::cout << kUsage << "\n" << UsageExamples();
-      return FinishOutput(kProgram, 0);
-    case Parsed::kVersion:
-      std::cout << kProgram << " " << ZELMAR_VERSION << "\n";
-      return FinishOutput(kProgram, 0);
-    case Parsed::kBadUsage:
-      std::cerr << kProgram << ": " << problem << "\nTry '" << kProgram
-                << " --help' for more information.\n";
-      return 2;
-    case Parsed::kRun:
-      break;
-  }
+  const int answered =
+      AnswerUsage(kProgram, ZELMAR_VERSION, parsed,
+                  std::string(kUsage) + "\n" + UsageExamples(), problem);
+  if (answered >= 0) return answered;
   return FinishOutput(kProgram, Score(options));
 }
 
