@@ -10,9 +10,5 @@
 #   bash scripts/check.sh --accept mylog.cbr
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-"$repo/scripts/install-deps.sh" score
-cmake -S "$repo" -B "$repo/build/score" -G Ninja --no-warn-unused-cli \
-  -DCMAKE_BUILD_TYPE=Release -DZELMAR_TESTS=OFF >/dev/null
-cmake --build "$repo/build/score" --target zelmar-check -j "$(nproc)"
 [ $# -gt 0 ] || set -- "$repo/examples/contest"
-exec "$repo/build/score/tools/zelmar-check" "$@"
+exec "$repo/scripts/run-tool.sh" zelmar-check "$@"

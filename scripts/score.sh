@@ -7,9 +7,4 @@
 #   bash scripts/score.sh
 #   bash scripts/score.sh mylog.adi --call UA3A
 set -euo pipefail
-repo=$(cd "$(dirname "$0")/.." && pwd)
-"$repo/scripts/install-deps.sh" score
-cmake -S "$repo" -B "$repo/build/score" -G Ninja --no-warn-unused-cli \
-  -DCMAKE_BUILD_TYPE=Release -DZELMAR_TESTS=OFF >/dev/null
-cmake --build "$repo/build/score" --target zelmar-score -j "$(nproc)"
-exec "$repo/build/score/tools/zelmar-score" "$@"
+exec "$(dirname "$0")/run-tool.sh" zelmar-score "$@"

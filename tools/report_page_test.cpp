@@ -8,18 +8,10 @@
 #include "stats/test_support/temp_dir.h"
 #include "tools/sample_log.h"
 #include "tools/score_session.h"
+#include "tools/testing/tool_run.h"
 
 namespace zelmar {
 namespace {
-
-size_t Count(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + 1)) {
-    ++count;
-  }
-  return count;
-}
 
 class ReportPageTest : public ::testing::Test {
  protected:
@@ -83,7 +75,8 @@ TEST_F(ReportPageTest, NumbersAreThoseOfTheSummaryAndTheTourTable) {
                       "</strong>"),
             std::string::npos);
   // The grid of all bands and one per band, 205 code cells each.
-  EXPECT_EQ(Count(page, "<td class=\"code "), 205 * (model_.bands.size() + 1));
+  EXPECT_EQ(testing::CountOf(page, "<td class=\"code "),
+            205 * (model_.bands.size() + 1));
   EXPECT_EQ(page.find("://"), std::string::npos);  // nothing to fetch
   EXPECT_EQ(page.find(" src="), std::string::npos);
   EXPECT_NE(page.find("\xd0\x92 \xd0\x9e\xd0\x94\xd0\x9d\xd0\x9e\xd0\x9c"),

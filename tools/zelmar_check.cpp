@@ -93,7 +93,7 @@ Parsed ParseArguments(int argc, char** argv, Options* o, std::string* problem) {
     } else if (arg == "--out") {
       if (!value(&o->out_dir)) return Parsed::kBadUsage;
       if (o->out_dir.empty()) {
-        *problem = "the output folder (--out) cannot be empty";
+        *problem = "the output folder's name is empty";
         return Parsed::kBadUsage;
       }
     } else if (arg == "--accept") {

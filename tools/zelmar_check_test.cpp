@@ -16,19 +16,11 @@ namespace {
 
 using stats::testing::ReadBytes;
 using stats::testing::WriteBytes;
+using testing::CountOf;
 using testing::ToolRun;
 
 ToolRun Check(const std::string& arguments) {
   return testing::RunTool(ZELMAR_CHECK, arguments);
-}
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++n;
-  }
-  return n;
 }
 
 std::string Log(const std::string& call, const std::string& qsos,

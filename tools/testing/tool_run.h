@@ -1,5 +1,5 @@
-// Running a command-line tool from a test: its exit status, standard
-// output and standard error.
+// Running a command-line tool from a test (its exit status, standard
+// output and standard error), and counting what its outputs hold.
 
 #ifndef TOOLS_TESTING_TOOL_RUN_H_
 #define TOOLS_TESTING_TOOL_RUN_H_
@@ -51,6 +51,16 @@ inline ToolRun RunTool(const std::string& program,
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.err = stats::testing::ReadBytes("stderr.txt");
   return run;
+}
+
+// Returns how many times `part` occurs in `text`, overlaps included.
+inline size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos;
+       at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
 }
 
 }  // namespace testing
