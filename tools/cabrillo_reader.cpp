@@ -181,6 +181,8 @@ const char* RefusalText(LogRefusal refusal) {
       return "not a Cabrillo log (no START-OF-LOG: line)";
     case LogRefusal::kNotThisContest:
       return "not a log of the ZELMAR TEST (CONTEST:)";
+    case LogRefusal::kMostlyUnreadable:
+      return "not a log: most of its QSO lines cannot be read";
     case LogRefusal::kNoCallSign:
       return "no call sign (CALLSIGN:)";
   }
@@ -223,6 +225,7 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
   std::string_view rest = whole;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   bool started = false, contest_seen = false;
+  size_t readable = 0, unreadable = 0;
   std::string tag;
   std::string_view value;
   for (uint32_t number = 1; !rest.empty(); ++number) {
@@ -249,6 +252,12 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       ReadQsoLine(line.data() - whole.data() + columns, line.substr(columns),
                   log->plugin_layout, &q);
       log->qsos.push_back(q);
+      (q.parsed ? readable : unreadable) += 1;
+      if (unreadable >= kMaxUnreadable && unreadable > readable) {
+        log->qsos.clear();
+        log->qsos.shrink_to_fit();
+        return LogRefusal::kMostlyUnreadable;
+      }
     } else if (tag == "CALLSIGN") {
       log->call = stats::AsciiUpper(HeaderText(value));
     } else if (tag == "CONTEST") {

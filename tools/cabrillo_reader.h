@@ -61,9 +61,10 @@ using QsoColumns = std::array<std::string_view, kQsoColumnCount>;
 // Why a file cannot be taken as a log of this contest.
 enum class LogRefusal {
   kNone,
-  kNotCabrillo,     // no START-OF-LOG: line first
-  kNotThisContest,  // CONTEST: is missing or names another contest
-  kNoCallSign,      // CALLSIGN: is missing or empty
+  kNotCabrillo,       // no START-OF-LOG: line first
+  kNotThisContest,    // CONTEST: is missing or names another contest
+  kNoCallSign,        // CALLSIGN: is missing or empty
+  kMostlyUnreadable,  // kMaxUnreadable QSO lines unread, more than were read
 };
 
 // Returns the reason in words, for the screen and results.csv.
@@ -107,6 +108,11 @@ struct CabrilloLog {
 LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log);
 
 inline constexpr size_t kMaxHeaderText = 256;
+
+// A file stops being read as a log once this many of its QSO lines could
+// not be read and they outnumber those that could: no honest log comes
+// near it, and each line kept costs memory.
+inline constexpr size_t kMaxUnreadable = 10000;
 
 // Returns the minutes since 1970-01-01 00:00 of "YYYY-MM-DD" and "HHMM",
 // or nothing unless both are a real date and time from 1970 to 2099.

@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"empty_call",
                     "START-OF-LOG: 3.0\nCONTEST: ZELMAR TEST\nCALLSIGN:  \n",
                     LogRefusal::kNoCallSign},
+        RefusalCase{
+            "mostly_unreadable",
+            "START-OF-LOG: 3.0\nCONTEST: ZELMAR TEST\nCALLSIGN: UA1A\n" +
+                std::string("QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B "
+                            "599 B02\n") +
+                [] {
+                  std::string junk;
+                  for (size_t i = 0; i < kMaxUnreadable; ++i) {
+                    junk += "QSO:\n";
+                  }
+                  return junk;
+                }(),
+            LogRefusal::kMostlyUnreadable},
         RefusalCase{"taken",
                     "\n\nSTART-OF-LOG: 2.0\r\nCONTEST: ZELMAR TEST\r\n"
                     "CALLSIGN: UA1A\r\n",
