@@ -132,6 +132,15 @@ TEST_F(ZelmarCheckTest, KeepsHostileTextsInert) {
   EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos);
 }
 
+TEST_F(ZelmarCheckTest, NamesAResultFileItCouldNotWrite) {
+  WriteBytes("a.log", Log("UA1A", ""));
+  std::filesystem::create_directories("out/results.csv");
+  const ToolRun run = Check("--out out a.log");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("results.csv was not written"), std::string::npos);
+  EXPECT_FALSE(ReadBytes("out/qsos.csv").empty());
+}
+
 TEST_F(ZelmarCheckTest, ReadsALogWithAHundredMegabyteLine) {
   std::string log = Log("UA1A", "QSO: " + std::string(100 << 20, 'x') + "\n");
   WriteBytes("a.log", log);
