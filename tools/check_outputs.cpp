@@ -10,12 +10,12 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <thread>
 
 #include "stats/core/qso_rules.h"
 #include "tools/check_rules.h"
 #include "tools/parallel.h"
 #include "tools/terminal_text.h"
+#include "tools/worker_threads.h"
 
 namespace zelmar {
 namespace {
@@ -264,41 +264,49 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
   for (size_t i = 0; i < logs; ++i) calls[i] = CsvLogField(run.logs[i].call);
   std::vector<std::string> made(logs - half);
   std::atomic<size_t> ready{0};
-  std::thread maker;
-  if (half < logs) {
-    maker = std::thread([&] {
-      for (size_t i = 0; i < made.size(); ++i) {
-        AppendQsoRows(made[i], run, half + i, calls);
-        ready.store(i + 1, std::memory_order_release);
+  const auto make = [&] {
+    for (size_t i = 0; i < made.size(); ++i) {
+      AppendQsoRows(made[i], run, half + i, calls);
+      ready.store(i + 1, std::memory_order_release);
+    }
+  };
+  const auto write = [&] {
+    size_t log = 0;
+    bool header = true;
+    return env.ReplaceFileInPieces(path, [&](std::string* piece) {
+      piece->clear();
+      if (header) {
+        header = false;
+        *piece =
+            "file,line,call,worked,band,mode,time,received,status,detail,"
+            "partner\r\n";
+        return true;
+      }
+      if (log == logs) return false;
+      if (log < half) {
+        AppendQsoRows(*piece, run, log, calls);
+      } else {
+        const size_t i = log - half;
+        while (ready.load(std::memory_order_acquire) <= i) YieldThread();
+        piece->swap(made[i]);
+        std::string().swap(made[i]);
+      }
+      ++log;
+      return true;
+    });
+  };
+  bool written = false;
+  if (half == logs) {
+    written = write();
+  } else {
+    RunOnThreads(2, [&](size_t job) {
+      if (job == 0) {
+        written = write();
+      } else {
+        make();
       }
     });
   }
-  size_t log = 0;
-  bool header = true;
-  const bool written = env.ReplaceFileInPieces(path, [&](std::string* piece) {
-    piece->clear();
-    if (header) {
-      header = false;
-      *piece =
-          "file,line,call,worked,band,mode,time,received,status,detail,"
-          "partner\r\n";
-      return true;
-    }
-    if (log == logs) return false;
-    if (log < half) {
-      AppendQsoRows(*piece, run, log, calls);
-    } else {
-      const size_t i = log - half;
-      while (ready.load(std::memory_order_acquire) <= i) {
-        std::this_thread::yield();
-      }
-      piece->swap(made[i]);
-      std::string().swap(made[i]);
-    }
-    ++log;
-    return true;
-  });
-  if (maker.joinable()) maker.join();
   return written;
 }
 

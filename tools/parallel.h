@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <thread>
-#include <vector>
+
+#include "tools/worker_threads.h"
 
 namespace zelmar {
 
@@ -23,16 +23,17 @@ inline size_t ThreadsFor(size_t items) { return items < 20000 ? 1 : 0; }
 // not throw.
 template <typename Work>
 void ParallelFor(size_t count, const Work& work, size_t threads = 0) {
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t cores = CoreCount();
   threads = std::min(count, threads == 0 ? cores : std::min(threads, cores));
   std::atomic<size_t> next{0};
-  const auto run = [&] {
+  const auto run = [&](size_t) {
     for (size_t i; (i = next.fetch_add(1)) < count;) work(i);
   };
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-  run();
-  for (std::thread& helper : helpers) helper.join();
+  if (threads <= 1) {
+    run(0);
+    return;
+  }
+  RunOnThreads(threads, run);
 }
 
 }  // namespace zelmar
