@@ -39,3 +39,6 @@ done
 scripts/build.sh native >/dev/null
 bash tests/report_in_browser.sh build/native/tools/zelmar-score docs/report.png
 echo docs/report.png
+bash tests/results_in_browser.sh build/native/tools/zelmar-check \
+  examples/contest docs/results.png
+echo docs/results.png

@@ -8,7 +8,7 @@
 set -euo pipefail
 tool=$(realpath "$1")
 contest=$(realpath "$2")
-shot=${3:-}
+shot=${3:+$(realpath -m "$3")}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +21,9 @@ printf 'START-OF-LOG: 3.0\nCALLSIGN: UA9<b>X</b>\nCONTEST: ZELMAR TEST\nCATEGORY
 "$tool" --out out logs >/dev/null
 source "$here/browser_lib.sh"
 render_dom "$work/out/results.html" dom.html
-screenshot "$work/out/results.html" "$work/results.png"
+# The screenshot shows the bundled contest alone.
+"$tool" --out shown "$contest" >/dev/null
+screenshot "$work/shown/results.html" "$work/results.png"
 python3 - <<'PY'
 import csv, re
 dom = open("dom.html", encoding="utf-8").read()
@@ -29,7 +31,7 @@ page = open("out/results.html", encoding="utf-8").read()
 png = open("results.png", "rb").read()
 rows = list(csv.DictReader(open("out/results.csv", encoding="utf-8", newline="")))
 scores = sorted(int(r["score"]) for r in rows)
-shown = sorted(int(s) for s in re.findall(r'<td class="score">(\d+)</td>', dom))
+shown = sorted(int(s) for s in re.findall(r'<td class="final">(\d+)</td>', dom))
 checks = {
     "one row per log, with the checker's scores": shown == scores,
     "the page forbids every remote source":

@@ -61,7 +61,7 @@ std::string ResultsPage(const CheckRun& run) {
     }
     page += "<tr><td>" + std::to_string(++rank) + "</td><td>" +
             HtmlText(l.call) + "</td><td>" + HtmlText(l.claimed_text) +
-            "</td><td class=\"score\">" + std::to_string(v.score.score) +
+            "</td><td class=\"final\">" + std::to_string(v.score.score) +
             "</td><td>" + std::to_string(v.qso_lines) + "</td><td>" +
             std::to_string(v.counted) + "</td><td>" +
             std::to_string(v.score.points) + "</td><td>" +

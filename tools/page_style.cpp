@@ -22,6 +22,7 @@ table.numbers td:last-child,table.heat td,table.kda td{text-align:center}
 table.kda td{min-width:1.8em}table.kda td.missing{background:#fff;
  color:#b00;font-weight:bold;outline:2px dashed #b00;outline-offset:-3px}
 table.kda td.worked{background:hsl(210,70%,85%)}table.kda td.none{border:0}
+table.results{font-size:.85em}table.results td.final{font-weight:bold}
 .key{display:inline-block;width:1em;height:1em;margin:0 .3em 0 .8em;
  vertical-align:middle}.key.line{height:3px;background:#CC79A7}
 svg text{font-size:11px;fill:#333}details{margin:.4em 0}
