@@ -72,10 +72,6 @@ LogVerdict JudgeAlone(const CabrilloLog& log);
 // mode, multipliers the distinct KDA code, mode and UTC hour on each band.
 LogScore ScoreOf(const CabrilloLog& log, const std::vector<QsoVerdict>& qsos);
 
-// Returns true when `a` and `b` differ by exactly one character: one
-// substituted, inserted or deleted, or two neighbours swapped.
-bool OneCharacterOff(std::string_view a, std::string_view b);
-
 // Returns the indices of logs whose call another log also has, grouped:
 // each group lists every log of one call, in order.
 std::vector<std::vector<size_t>> DuplicateCalls(

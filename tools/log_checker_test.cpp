@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/contest_generator.h"
+#include "tools/check_pairing.h"
 
 namespace zelmar {
 namespace {
