@@ -139,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 6: {
         const std::string exchange = AnyText(in);
         const int valid = IsValidExchg0(exchange.c_str(), "", "", "", 0, 0, 0);
-        if (valid != stats::IsKdaCode(exchange)) std::abort();
+        // The export sees the text up to its first NUL, as any C caller's.
+        if (valid != stats::IsKdaCode(exchange.c_str())) std::abort();
         break;
       }
       default:
