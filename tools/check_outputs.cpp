@@ -254,26 +254,34 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
 }  // namespace
 
 bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
-  // The second half of the rows is made on another core meanwhile, log by
-  // log, and handed over in order.
+  // On a large check the odd logs' rows are made on another core, at most
+  // kAhead logs ahead of the file, and handed over in order: both cores
+  // work, and the rows waiting in memory stay few.
+  constexpr size_t kAhead = 32;
   size_t lines = 0;
   for (const CabrilloLog& log : run.logs) lines += log.qsos.size();
-  const size_t logs = run.logs.size(),
-               half = ThreadsFor(lines) == 1 ? logs : logs / 2;
+  const size_t logs = run.logs.size();
+  const bool helped = ThreadsFor(lines) != 1 && logs > 1;
   std::vector<std::string> calls(logs);
   for (size_t i = 0; i < logs; ++i) calls[i] = CsvLogField(run.logs[i].call);
-  std::vector<std::string> made(logs - half);
-  std::atomic<size_t> ready{0};
+  std::vector<std::string> made(logs);
+  std::atomic<size_t> made_upto{0};   // odd logs below it are made
+  std::atomic<size_t> taken_upto{0};  // logs below it are in the file
+  std::atomic<bool> stop{false};
   const auto make = [&] {
-    for (size_t i = 0; i < made.size(); ++i) {
-      AppendQsoRows(made[i], run, half + i, calls);
-      ready.store(i + 1, std::memory_order_release);
+    for (size_t log = 1; log < logs && !stop.load(); log += 2) {
+      while (log >= taken_upto.load(std::memory_order_acquire) + kAhead &&
+             !stop.load()) {
+        YieldThread();
+      }
+      AppendQsoRows(made[log], run, log, calls);
+      made_upto.store(log + 1, std::memory_order_release);
     }
   };
   const auto write = [&] {
     size_t log = 0;
     bool header = true;
-    return env.ReplaceFileInPieces(path, [&](std::string* piece) {
+    const bool written = env.ReplaceFileInPieces(path, [&](std::string* piece) {
       piece->clear();
       if (header) {
         header = false;
@@ -283,20 +291,23 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
         return true;
       }
       if (log == logs) return false;
-      if (log < half) {
+      if (!helped || log % 2 == 0) {
         AppendQsoRows(*piece, run, log, calls);
       } else {
-        const size_t i = log - half;
-        while (ready.load(std::memory_order_acquire) <= i) YieldThread();
-        piece->swap(made[i]);
-        std::string().swap(made[i]);
+        while (made_upto.load(std::memory_order_acquire) <= log) {
+          YieldThread();
+        }
+        piece->swap(made[log]);
+        std::string().swap(made[log]);
       }
-      ++log;
+      taken_upto.store(++log, std::memory_order_release);
       return true;
     });
+    stop.store(true);  // a failed write stops early: so does the maker
+    return written;
   };
   bool written = false;
-  if (half == logs) {
+  if (!helped) {
     written = write();
   } else {
     RunOnThreads(2, [&](size_t job) {
