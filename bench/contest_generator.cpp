@@ -138,8 +138,8 @@ std::string Blanks(Random& random, bool runs) {
 
 class Generator {
  public:
-  explicit Generator(const ContestSpec& spec)
-      : spec_(spec), random_(spec.seed) {}
+  explicit Generator(const ContestPlan& plan)
+      : plan_(plan), random_(plan.seed) {}
 
   GeneratedContest Run() {
     MakeStations();
@@ -151,12 +151,12 @@ class Generator {
 
  private:
   void MakeStations() {
-    const int on_air = spec_.logs + spec_.silent;
-    for (int i = 0; i < on_air + spec_.passers_by; ++i) {
+    const int on_air = plan_.logs + plan_.silent;
+    for (int i = 0; i < on_air + plan_.passers_by; ++i) {
       Station s;
       s.call = NewCall(random_, stations_);
       s.code = random_.Below(stats::kKdaCodeCount);
-      s.sends_log = i < spec_.logs;
+      s.sends_log = i < plan_.logs;
       s.version3 = i % 2 == 1;
       stations_.push_back(s);
     }
@@ -164,7 +164,7 @@ class Generator {
     for (int i = 2; i < on_air; i += 5) stations_[i].call += "/P";
     stations_[0].clock = 10;  // beyond the window
     stations_[1].clock = 3;   // within it
-    lines_.resize(spec_.logs);
+    lines_.resize(plan_.logs);
   }
 
   bool SendsLog(int station) const { return stations_[station].sends_log; }
@@ -257,12 +257,12 @@ class Generator {
   }
 
   void MakeQsos() {
-    const int on_air = spec_.logs + spec_.silent;
-    const int minutes = spec_.hours * 60;
-    const size_t wanted = size_t(spec_.logs) * spec_.qsos_per_log;
+    const int on_air = plan_.logs + plan_.silent;
+    const int minutes = plan_.hours * 60;
+    const size_t wanted = size_t(plan_.logs) * plan_.qsos_per_log;
     for (size_t made = 0, tries = 0; made < wanted && tries < wanted * 20;
          ++tries) {
-      const int a = random_.Below(spec_.logs);
+      const int a = random_.Below(plan_.logs);
       const int b = random_.Below(on_air);
       const int band = random_.Below(4), mode = random_.Below(3);
       const int minute = random_.Below(minutes - 30);
@@ -283,15 +283,15 @@ class Generator {
 
   // Each passer-by is worked by one to four logs.
   void MakePassersBy() {
-    const int first = spec_.logs + spec_.silent;
+    const int first = plan_.logs + plan_.silent;
     for (int p = first; p < int(stations_.size()); ++p) {
       const int workers = 1 + random_.Below(4);
       std::set<int> done;
       for (int w = 0; w < workers; ++w) {
-        const int a = random_.Below(spec_.logs);
+        const int a = random_.Below(plan_.logs);
         if (!done.insert(a).second) continue;
         const int band = random_.Below(4), mode = random_.Below(3);
-        const int minute = random_.Below(spec_.hours * 60 - 30);
+        const int minute = random_.Below(plan_.hours * 60 - 30);
         if (Reserve(a, p, band, mode, minute, 50)) {
           Qso(a, p, band, mode, minute, false);
         }
@@ -302,9 +302,9 @@ class Generator {
   // A few lines no contest accepts: out of the bands, a mode of another
   // contest, a line nobody can read.
   void AddJunk() {
-    for (int log = 2; log < spec_.logs; log += 7) {
+    for (int log = 2; log < plan_.logs; log += 7) {
       Line line;
-      line.minute = random_.Below(spec_.hours * 60);
+      line.minute = random_.Below(plan_.hours * 60);
       line.khz = 7350;
       line.worked = "ZZ9ZZZ";
       line.received = stats::KdaCodeAt(0);
@@ -334,7 +334,7 @@ class Generator {
     // Who names each station without a log, and what they say it sent.
     std::map<std::string, std::set<int>> naming;
     std::map<std::string, std::map<std::string, std::set<int>>> heard;
-    for (int log = 0; log < spec_.logs; ++log) {
+    for (int log = 0; log < plan_.logs; ++log) {
       for (const Line& line : lines_[log]) {
         if (line.junk || line.partner < 0 || SendsLog(line.partner)) continue;
         naming[line.worked].insert(log);
@@ -423,7 +423,7 @@ class Generator {
     }
     FinishTruth();
     GeneratedContest contest;
-    for (int log = 0; log < spec_.logs; ++log) {
+    for (int log = 0; log < plan_.logs; ++log) {
       const Station& own = stations_[log];
       const std::vector<Line>& lines = lines_[log];
       std::string file = own.call;
@@ -471,7 +471,7 @@ class Generator {
     return contest;
   }
 
-  ContestSpec spec_;
+  ContestPlan plan_;
   Random random_;
   std::vector<Station> stations_;
   std::vector<std::vector<Line>> lines_;  // per station that sends a log
@@ -480,8 +480,8 @@ class Generator {
 
 }  // namespace
 
-GeneratedContest GenerateContest(const ContestSpec& spec) {
-  return Generator(spec).Run();
+GeneratedContest GenerateContest(const ContestPlan& plan) {
+  return Generator(plan).Run();
 }
 
 }  // namespace zelmar_bench

@@ -18,7 +18,7 @@
 
 namespace zelmar_bench {
 
-struct ContestSpec {
+struct ContestPlan {
   uint32_t seed = 1;
   int logs = 24;          // stations that send a log
   int silent = 6;         // stations on the air that send none
@@ -41,7 +41,7 @@ struct GeneratedContest {
   std::map<std::string, int> clock;      // minutes fast, by call
 };
 
-GeneratedContest GenerateContest(const ContestSpec& spec);
+GeneratedContest GenerateContest(const ContestPlan& plan);
 
 }  // namespace zelmar_bench
 

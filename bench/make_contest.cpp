@@ -45,7 +45,7 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  zelmar_bench::ContestSpec spec;
+  zelmar_bench::ContestPlan plan;
   std::string dir, truth;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -58,12 +58,12 @@ int main(int argc, char** argv) {
       truth = argv[i];
       continue;
     }
-    int* number = arg == "--seed"         ? reinterpret_cast<int*>(&spec.seed)
-                  : arg == "--logs"       ? &spec.logs
-                  : arg == "--silent"     ? &spec.silent
-                  : arg == "--passers-by" ? &spec.passers_by
-                  : arg == "--qsos"       ? &spec.qsos_per_log
-                  : arg == "--hours"      ? &spec.hours
+    int* number = arg == "--seed"         ? reinterpret_cast<int*>(&plan.seed)
+                  : arg == "--logs"       ? &plan.logs
+                  : arg == "--silent"     ? &plan.silent
+                  : arg == "--passers-by" ? &plan.passers_by
+                  : arg == "--qsos"       ? &plan.qsos_per_log
+                  : arg == "--hours"      ? &plan.hours
                                           : nullptr;
     if (number != nullptr) {
       if (++i == argc) return Usage(arg + " needs a number");
@@ -82,11 +82,11 @@ int main(int argc, char** argv) {
     }
   }
   if (dir.empty()) return Usage("no folder given");
-  if (spec.logs < 2 || spec.hours < 1 || spec.hours > 240) {
+  if (plan.logs < 2 || plan.hours < 1 || plan.hours > 240) {
     return Usage("a contest needs two logs and 1 to 240 hours");
   }
   const zelmar_bench::GeneratedContest contest =
-      zelmar_bench::GenerateContest(spec);
+      zelmar_bench::GenerateContest(plan);
   std::filesystem::create_directories(dir);
   for (const auto& log : contest.logs) {
     if (!WriteFile(std::filesystem::path(dir) / log.file_name, log.bytes)) {

@@ -253,10 +253,10 @@ TEST(LogCheckerTest, OneCharacterOff) {
 // the clock errors must come out exactly.
 TEST(LogCheckerTest, FindsTheTruthOfSimulatedContests) {
   for (uint32_t seed = 1; seed <= 6; ++seed) {
-    zelmar_bench::ContestSpec spec;
-    spec.seed = seed;
+    zelmar_bench::ContestPlan plan;
+    plan.seed = seed;
     const zelmar_bench::GeneratedContest contest =
-        zelmar_bench::GenerateContest(spec);
+        zelmar_bench::GenerateContest(plan);
     std::vector<CabrilloLog> logs(contest.logs.size());
     for (size_t i = 0; i < logs.size(); ++i) {
       ASSERT_EQ(ReadCabrillo(contest.logs[i].bytes, &logs[i]),

@@ -34,10 +34,10 @@ class ZelmarCheckTest : public ::testing::Test {
  protected:
   void WriteContest(const std::string& folder) {
     std::filesystem::create_directories(folder);
-    zelmar_bench::ContestSpec spec;
-    spec.logs = 8;
-    spec.qsos_per_log = 30;
-    contest_ = zelmar_bench::GenerateContest(spec);
+    zelmar_bench::ContestPlan plan;
+    plan.logs = 8;
+    plan.qsos_per_log = 30;
+    contest_ = zelmar_bench::GenerateContest(plan);
     for (const auto& log : contest_.logs) {
       WriteBytes(folder + "/" + log.file_name, log.bytes);
     }
