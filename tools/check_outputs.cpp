@@ -32,7 +32,6 @@ class QsoTexts {
   QsoTexts(const CabrilloLog& log, const CabrilloQso& q) {
     if (q.parsed && q.mode >= 0) {
       call = log.Call(q);
-      sent = log.ExchangeSent(q);
       received = log.ExchangeReceived(q);
       mode = stats::kContestModes[q.mode].cabrillo_name;
       FormatMinute(q.minute, time_text_);
@@ -48,7 +47,6 @@ class QsoTexts {
     }
     const QsoColumns c = log.Columns(q);
     call = c[kCall];
-    sent = c[kExchangeSent];
     received = c[kExchangeReceived];
     mode = c[kModeColumn];
     frequency = c[kFrequency];
@@ -60,7 +58,7 @@ class QsoTexts {
   QsoTexts(const QsoTexts&) = delete;
   QsoTexts& operator=(const QsoTexts&) = delete;
 
-  std::string_view call, mode, frequency, time, sent, received;
+  std::string_view call, mode, frequency, time, received;
 
  private:
   char time_text_[16];
