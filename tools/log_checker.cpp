@@ -36,10 +36,6 @@ void SetDetail(LogVerdict& log, QsoVerdict& v, std::string text) {
   log.details.push_back(std::move(text));
 }
 
-std::string Normalised(std::string_view exchange) {
-  return stats::NormaliseExchange(exchange);
-}
-
 // What the logs say of a station that sent no log: how many name it, and
 // the exchange enough of them agree it sent (-1 for none).
 struct Absent {
@@ -368,8 +364,9 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
               const std::string_view sent = their_log.ExchangeSent(theirs);
               v.status = QsoStatus::kBustedExchange;
               SetDetail(verdict, v,
-                        other + " sent " + Normalised(sent) + ", you copied " +
-                            Normalised(received));
+                        other + " sent " + stats::NormaliseExchange(sent) +
+                            ", you copied " +
+                            stats::NormaliseExchange(received));
             } else if (!exact[self]) {
               SetDetail(verdict, v,
                         other + " logged you as " +
@@ -387,7 +384,8 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
               SetDetail(verdict, v,
                         std::to_string(a.agreeing) + " logs agree " + worked +
                             " sent " + stats::KdaCodeAt(a.agreed) +
-                            ", you copied " + Normalised(received));
+                            ", you copied " +
+                            stats::NormaliseExchange(received));
             } else if (a.logs >= 2) {
               v.status = QsoStatus::kUnchecked;
               SetDetail(verdict, v,

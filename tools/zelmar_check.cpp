@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
 
 #include "stats/core/env.h"
 #include "stats/core/text.h"
@@ -184,7 +183,7 @@ void ReadLogs(CheckRun& run) {
   std::atomic<size_t> done{0};
   ParallelFor(run.files.size(), [&](size_t i) {
     CheckedFile& file = run.files[i];
-    if (progress && done.fetch_add(1) % 50 == 0 && i % 2 == 0) {
+    if (progress && done.fetch_add(1) % 50 == 0) {
       ShowProgress(done.load(), run.files.size());
     }
     if (!file.refusal.empty()) return;
