@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "fuzz/fuzz_env.h"
@@ -106,15 +107,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  // A fresh load: the plug-in's state and its files start anew.
-  static stats::Plugin* plugin = nullptr;
+  // A fresh load: the plug-in's state and its files start anew, and all of
+  // it is freed before the next input (memory held across inputs looks like
+  // a leak to libFuzzer, which then runs every new input twice more).
+  struct ClearedFiles {
+    ~ClearedFiles() {
+      zelmar_fuzz::FuzzEnv().files.clear();
+      zelmar_fuzz::FuzzEnv().started.clear();
+    }
+  } cleared_at_end;
   zelmar_fuzz::FuzzEnv().files.clear();
   zelmar_fuzz::FuzzEnv().started.clear();
   zelmar_fuzz::ReferenceModel model;
   const std::string first_call = Pick(in, kOwnCalls);
   const int first_flag = in.ConsumeIntegralInRange(0, 1);
-  delete plugin;
-  plugin = new stats::Plugin(&zelmar_fuzz::FuzzEnv());
+  const std::unique_ptr<stats::Plugin> plugin =
+      std::make_unique<stats::Plugin>(&zelmar_fuzz::FuzzEnv());
   Same("reset", plugin->ResetStats(first_call, first_flag), 1);
   model.ResetStats(first_call, first_flag);
   for (int step = 0; step < 64 && in.remaining_bytes() > 0; ++step) {

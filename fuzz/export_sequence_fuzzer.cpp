@@ -150,5 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckInvariants();
   }
+  // Leave nothing allocated: memory held from one input to the next looks
+  // like a leak to libFuzzer, which then runs every new input twice more.
+  stats::HostResetStats("UA3A", 0);
+  zelmar_fuzz::FuzzEnv().files.clear();
   return 0;
 }

@@ -1,6 +1,7 @@
 // Any bytes as an ADIF log, through the same path as zelmar-score: the
 // reader, the session that replays the log through the plug-in, the screen
-// and the HTML page, with the plug-in's files in memory. Run with
+// and the HTML page, with the plug-in's files in memory. The first byte
+// picks the tool's options and whether the screen and page are drawn. Run with
 // -rss_limit_mb=256 and a time limit per input (scripts/fuzz.sh), it
 // catches memory that grows faster than the log and aborts; the counts on
 // screen must reconcile, and no byte of the log may break a line of the
@@ -38,14 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.files = &files;
   const zelmar::SessionResult result = zelmar::RunSession(records, options);
 
-  std::ostringstream screen;
-  zelmar::ScreenOptions shown;
-  shown.own_call = options.own_call;
-  shown.source = "fuzz";
-  shown.strict_tours = options.strict_tours;
-  zelmar::PrintResult(screen, result, records, shown);
-  const std::string page = zelmar::RenderPage(zelmar::BuildPageModel(
-      result, records, zelmar::PageOptions{options.own_call, "fuzz"}));
+  // The screen and the page cost as much as the rest of the run, whatever
+  // the log; a third bit of the first byte asks for them, so that the
+  // fuzzer spends half its runs on the parts that depend on the log.
+  if (choice & 4) {
+    std::ostringstream screen;
+    zelmar::ScreenOptions shown;
+    shown.own_call = options.own_call;
+    shown.source = "fuzz";
+    shown.strict_tours = options.strict_tours;
+    zelmar::PrintResult(screen, result, records, shown);
+    const std::string page = zelmar::RenderPage(zelmar::BuildPageModel(
+        result, records, zelmar::PageOptions{options.own_call, "fuzz"}));
+  }
 
   const size_t accounted = result.stored + result.duplicates + result.rejected +
                            result.unreadable.size() + result.not_qsos +

@@ -2,8 +2,12 @@
 # Builds the libFuzzer targets with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60) on a
 # copy of its committed seed corpus; names after SECONDS pick targets.
-# New findings are written to
-# build/fuzz/findings; add a regression seed to fuzz/corpus/<target>/.
+# A run longer than a minute uses every core: half the jobs (at least one)
+# under both sanitizers, the others under UndefinedBehaviorSanitizer alone,
+# about three times faster, all on one shared corpus, so that every input a
+# fast job keeps is run again under AddressSanitizer when the others reload
+# the corpus. New findings are written to build/fuzz/findings; add a
+# regression seed to fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -12,13 +16,18 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
   targets=(export_sequence differential ini adif whole_tool cabrillo_check)
 scripts/install-deps.sh native
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitize" \
-  -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
-  -DZELMAR_TESTS=OFF -DZELMAR_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+# Configures and builds the targets in build/$1 under the sanitizers $2.
+build() {
+  local sanitize="-fsanitize=$2 -fno-sanitize-recover=all"
+  cmake -S . -B "build/$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitize" \
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" \
+    -DZELMAR_TESTS=OFF -DZELMAR_FUZZ=ON >/dev/null
+  cmake --build "build/$1" -j "$(nproc)"
+}
+build fuzz address,undefined
+[ "$seconds" -le 60 ] || build fuzz-fast undefined
 mkdir -p build/fuzz/findings
 # AddressSanitizer keeps 256 MiB of freed memory in quarantine by default,
 # which alone would trip the whole-tool target's memory limit.
@@ -42,17 +51,21 @@ for target in "${targets[@]}"; do
   cp -n fuzz/corpus/$target/* "$corpus"/ 2>/dev/null || true
   echo "== $target for ${seconds}s"
   log=build/fuzz/$target.log
-  run=(build/fuzz/fuzz/${target}_fuzzer "$corpus" -max_len="$max_len"
+  options=("$corpus" -max_len="$max_len"
     -artifact_prefix="$PWD/build/fuzz/findings/$target-" -print_final_stats=1
     "${extra[@]}")
+  run=(build/fuzz/fuzz/${target}_fuzzer "${options[@]}")
   if [ "$seconds" -gt 60 ]; then
-    # A long run uses every core: one fuzzer per core on a shared corpus,
-    # each picking up what the others found.
+    # One fuzzer per core on a shared corpus, each picking up what the
+    # others found.
     jobs=$(nproc)
     rm -f build/fuzz/$target-job*.log
     started=$SECONDS
     for ((job = 0; job < jobs; job++)); do
-      "${run[@]}" -max_total_time="$seconds" -reload=30 \
+      build=fuzz
+      [ $((job % 2)) = 0 ] || build=fuzz-fast
+      "build/$build/fuzz/${target}_fuzzer" "${options[@]}" \
+        -max_total_time="$seconds" -reload=30 \
         >"build/fuzz/$target-job$job.log" 2>&1 &
     done
     failed=0
