@@ -6,8 +6,9 @@
 # under both sanitizers, the others under UndefinedBehaviorSanitizer alone,
 # about three times faster, all on one shared corpus, so that every input a
 # fast job keeps is run again under AddressSanitizer when the others reload
-# the corpus. New findings are written to build/fuzz/findings; add a
-# regression seed to fuzz/corpus/<target>/.
+# the corpus; FUZZ_GOAL=N ends it once the jobs have made N executions.
+# New findings are written to build/fuzz/findings; add a regression seed to
+# fuzz/corpus/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -39,10 +40,12 @@ executions() {
 }
 for target in "${targets[@]}"; do
   extra=()
-  # A sequence of exports needs a few hundred bytes; longer inputs only slow
-  # every run. Logs may be long, to find growth with their size.
+  # A sequence of exports needs a few hundred bytes, and the faults the whole
+  # tool is run for (a length that claims gigabytes, a field that never
+  # ends) show in as few; longer inputs only slow every run. The readers'
+  # own targets take logs up to 200,000 bytes, to find growth with size.
   max_len=200000
-  case $target in export_sequence | differential) max_len=4096 ;; esac
+  case $target in export_sequence | differential | whole_tool) max_len=4096 ;; esac
   # The whole tool must keep its memory bounded by the log and finish each
   # input quickly: a log may not grow it past 256 MiB.
   [ "$target" = whole_tool ] && extra=(-rss_limit_mb=256 -timeout=10)
@@ -61,15 +64,36 @@ for target in "${targets[@]}"; do
     jobs=$(nproc)
     rm -f build/fuzz/$target-job*.log
     started=$SECONDS
+    pids=()
     for ((job = 0; job < jobs; job++)); do
       build=fuzz
       [ $((job % 2)) = 0 ] || build=fuzz-fast
       "build/$build/fuzz/${target}_fuzzer" "${options[@]}" \
         -max_total_time="$seconds" -reload=30 \
         >"build/fuzz/$target-job$job.log" 2>&1 &
+      pids+=($!)
+    done
+    # FUZZ_GOAL=N ends the run early once the jobs together have made N
+    # executions; libFuzzer exits 72 when so interrupted.
+    interrupted=0
+    while [ "${FUZZ_GOAL:-0}" -gt 0 ] && [ -n "$(jobs -rp)" ]; do
+      sleep 10
+      made=$(for job_log in build/fuzz/$target-job*.log; do
+        { grep -o '^#[0-9]*' "$job_log" || true; } | tail -n 1 | tr -d '#'
+      done | awk '{ n += $1 } END { print n + 0 }')
+      if [ "$made" -ge "$FUZZ_GOAL" ]; then
+        interrupted=1
+        kill -INT "${pids[@]}" 2>/dev/null || true
+        break
+      fi
     done
     failed=0
-    for ((job = 0; job < jobs; job++)); do wait -n || failed=1; done
+    for pid in "${pids[@]}"; do
+      status=0
+      wait "$pid" || status=$?
+      [ "$status" = 0 ] || { [ "$interrupted" = 1 ] && [ "$status" = 72 ]; } ||
+        failed=1
+    done
     if [ "$failed" = 1 ]; then
       tail -n 60 build/fuzz/$target-job*.log
       exit 1
