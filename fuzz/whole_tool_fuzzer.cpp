@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.files = &files;
   const zelmar::SessionResult result = zelmar::RunSession(records, options);
 
-  // The screen and the page cost as much as the rest of the run, whatever
-  // the log; a third bit of the first byte asks for them, so that the
-  // fuzzer spends half its runs on the parts that depend on the log.
+  // The screen and the page take about two fifths of a run, mostly the same
+  // work whatever the log; a third bit of the first byte asks for them, so
+  // that the other half of the runs go to the reader and the session.
   if (choice & 4) {
     std::ostringstream screen;
     zelmar::ScreenOptions shown;
