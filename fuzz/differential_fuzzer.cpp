@@ -107,8 +107,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  // A fresh load: the plug-in's state and its files start anew, and all of
-  // it is freed before the next input (memory held across inputs looks like
+  // A fresh load: the plug-in's state starts anew, and it and its files
+  // are freed before the next input (memory held across inputs looks like
   // a leak to libFuzzer, which then runs every new input twice more).
   struct ClearedFiles {
     ~ClearedFiles() {
@@ -116,8 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zelmar_fuzz::FuzzEnv().started.clear();
     }
   } cleared_at_end;
-  zelmar_fuzz::FuzzEnv().files.clear();
-  zelmar_fuzz::FuzzEnv().started.clear();
   zelmar_fuzz::ReferenceModel model;
   const std::string first_call = Pick(in, kOwnCalls);
   const int first_flag = in.ConsumeIntegralInRange(0, 1);

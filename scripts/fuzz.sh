@@ -38,6 +38,13 @@ executions() {
   grep -ho '^stat::number_of_executed_units: *[0-9]*' "$@" |
     awk '{ n += $2 } END { print n + 0 }'
 }
+# Sums the executions the running jobs have reported so far: the last
+# "#N" status line of each log.
+executions_so_far() {
+  for job_log in "$@"; do
+    { grep -o '^#[0-9]*' "$job_log" || true; } | tail -n 1 | tr -d '#'
+  done | awk '{ n += $1 } END { print n + 0 }'
+}
 for target in "${targets[@]}"; do
   extra=()
   # A sequence of exports needs a few hundred bytes, and the faults the whole
@@ -78,10 +85,8 @@ for target in "${targets[@]}"; do
     interrupted=0
     while [ "${FUZZ_GOAL:-0}" -gt 0 ] && [ -n "$(jobs -rp)" ]; do
       sleep 10
-      made=$(for job_log in build/fuzz/$target-job*.log; do
-        { grep -o '^#[0-9]*' "$job_log" || true; } | tail -n 1 | tr -d '#'
-      done | awk '{ n += $1 } END { print n + 0 }')
-      if [ "$made" -ge "$FUZZ_GOAL" ]; then
+      if [ "$(executions_so_far build/fuzz/$target-job*.log)" -ge \
+        "$FUZZ_GOAL" ]; then
         interrupted=1
         kill -INT "${pids[@]}" 2>/dev/null || true
         break
