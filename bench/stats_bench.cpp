@@ -18,9 +18,9 @@
 #include "stats/core/replay_env.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
-#include "tools/adif_reader.h"
-#include "tools/report_page.h"
-#include "tools/score_session.h"
+#include "tools/score/adif_reader.h"
+#include "tools/score/report_page.h"
+#include "tools/score/score_session.h"
 
 namespace zelmar {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/adif_mapping.h"
-#include "tools/adif_reader.h"
+#include "tools/score/adif_mapping.h"
+#include "tools/score/adif_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/cabrillo_reader.h"
-#include "tools/check_outputs.h"
-#include "tools/log_checker.h"
+#include "tools/check/cabrillo_reader.h"
+#include "tools/check/check_outputs.h"
+#include "tools/check/log_checker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -16,10 +16,10 @@
 
 #include "stats/core/text.h"
 #include "stats/test_support/memory_env.h"
-#include "tools/adif_reader.h"
-#include "tools/report_page.h"
-#include "tools/score_screen.h"
-#include "tools/score_session.h"
+#include "tools/score/adif_reader.h"
+#include "tools/score/report_page.h"
+#include "tools/score/score_screen.h"
+#include "tools/score/score_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

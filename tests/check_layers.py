@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that the includes of stats/ run one way: core < checks < station <
-results < the export layer (stats/*.h, *.cpp). A file may include its own
-layer and those below it, never one above.
+"""Checks that includes run one way.
+
+In stats/: core < checks < station < results < the export layer (stats/*.h,
+*.cpp). A file may include its own layer and those below it, never one
+above. In tools/: the shared folder (common/) includes no program's folder,
+and no program's folder includes another's. Nothing in stats/ includes
+tools/.
 
 usage: check_layers.py SOURCE_DIR
 """
@@ -10,34 +14,60 @@ import re
 import sys
 
 ORDER = ["core", "checks", "station", "results"]
-INCLUDE = re.compile(r'#include "stats/(\w+)/')
+STATS_INCLUDE = re.compile(r'#include "stats/(\w+)/')
+TOOLS_INCLUDE = re.compile(r'#include "tools/(\w+)/')
+EXPORT_LAYER = re.compile(r'#include "stats/[\w.]+\.h"')
+
+
+def sources(folder):
+    return [p for p in sorted(folder.rglob("*")) if p.suffix in (".h", ".cpp")]
+
+
+def include_lines(path):
+    for number, line in enumerate(path.read_text().splitlines(), 1):
+        if line.startswith("#include \""):
+            yield number, line
+
+
+def stats_faults(source_dir):
+    stats = source_dir / "stats"
+    for level, layer in enumerate(ORDER):
+        for path in sources(stats / layer):
+            where = path.relative_to(source_dir)
+            for number, line in include_lines(path):
+                match = STATS_INCLUDE.match(line)
+                if match:
+                    target = match.group(1)
+                    above = target not in ORDER or ORDER.index(target) > level
+                    if above and target != "test_support":
+                        yield f"{where}:{number}: {layer} includes {target}"
+                if EXPORT_LAYER.match(line) and '"stats/stats.h"' not in line:
+                    yield f"{where}:{number}: {layer} includes the export layer"
+    for path in sources(stats):
+        for number, line in include_lines(path):
+            if line.startswith('#include "tools/'):
+                yield f"{path.relative_to(source_dir)}:{number}: stats includes tools"
+
+
+def tools_faults(source_dir):
+    tools = source_dir / "tools"
+    for folder in sorted(p for p in tools.iterdir() if p.is_dir()):
+        for path in sources(folder):
+            for number, line in include_lines(path):
+                match = TOOLS_INCLUDE.match(line)
+                if match is None or match.group(1) in ("common", folder.name):
+                    continue
+                yield (f"{path.relative_to(source_dir)}:{number}: "
+                       f"{folder.name} includes {match.group(1)}")
 
 
 def main(source_dir):
-    stats = pathlib.Path(source_dir) / "stats"
-    upward = []
-    for level, layer in enumerate(ORDER):
-        for path in sorted((stats / layer).rglob("*")):
-            if path.suffix not in (".h", ".cpp"):
-                continue
-            for number, line in enumerate(path.read_text().splitlines(), 1):
-                match = INCLUDE.match(line)
-                if match is None:
-                    continue
-                target = match.group(1)
-                above = target not in ORDER or ORDER.index(target) > level
-                if above and target != "test_support":
-                    upward.append(f"{path.relative_to(source_dir)}:{number}: "
-                                  f"{layer} includes {target}")
-            for number, line in enumerate(path.read_text().splitlines(), 1):
-                if re.match(r'#include "stats/[\w.]+\.h"', line) and \
-                        '"stats/stats.h"' not in line:
-                    upward.append(f"{path.relative_to(source_dir)}:{number}: "
-                                  f"{layer} includes the export layer")
-    for line in upward:
+    source_dir = pathlib.Path(source_dir)
+    faults = list(stats_faults(source_dir)) + list(tools_faults(source_dir))
+    for line in faults:
         print(line)
-    print(f"{len(upward)} upward includes")
-    return 1 if upward else 0
+    print(f"{len(faults)} includes against the layering")
+    return 1 if faults else 0
 
 
 if __name__ == "__main__":

@@ -1,0 +1,80 @@
+// What zelmar-check leaves for the committee and the entrants: qsos.csv
+// (every QSO line with its status), results.csv (one row per file),
+// reports/<stem>.txt (each entrant's own report), results.html, and the
+// summary on screen.
+//
+// Texts from logs are code page 1251 and hostile: they are converted to
+// UTF-8 with every control character written as \xHH, so no log can break
+// a line of ours, and a CSV field from a log cannot start a formula.
+
+#ifndef TOOLS_CHECK_CHECK_OUTPUTS_H_
+#define TOOLS_CHECK_CHECK_OUTPUTS_H_
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "stats/core/env.h"
+#include "tools/check/cabrillo_reader.h"
+#include "tools/check/log_checker.h"
+
+namespace zelmar {
+
+// One file named on the command line or found in a folder.
+struct CheckedFile {
+  std::string path;           // as given or found
+  std::string name;           // without its folder
+  std::string refusal;        // why it was not taken; "" when it was
+  uint32_t log = kNoPartner;  // its index in CheckRun::logs when taken
+};
+
+struct CheckRun {
+  std::vector<CheckedFile> files;
+  std::vector<CabrilloLog> logs;
+  std::vector<uint32_t> file_of_log;      // index in files, per log
+  std::vector<LogVerdict> verdicts;       // per log
+  std::vector<std::string> report_names;  // "reports/<stem>.txt", per log
+  // Per log, the other logs' QSOs whose verdict names it: {log, qso}.
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> mentions;
+};
+
+// Returns a CSV field for a text from a log: UTF-8, control characters as
+// \xHH, an apostrophe before a leading = + - or @, quoted when it must be.
+std::string CsvLogField(std::string_view text);
+
+// Appends CsvLogField(`text`) to `out`.
+void AppendCsvLogField(std::string& out, std::string_view text);
+
+// Returns a CSV field for a text of ours, quoted when it must be.
+std::string CsvField(std::string_view text);
+
+// Fills run.mentions and gives each log its report's name,
+// "reports/<stem>.txt": the file name without its extension, reduced to
+// letters, digits, '-', '_' and '.', and made unique.
+void PrepareReports(CheckRun& run);
+
+// Writes qsos.csv through `env`, one log at a time. Returns false when it
+// was not written whole.
+bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path);
+
+// Returns results.csv: a header row, then one row per file in `run.files`.
+std::string ResultsCsv(const CheckRun& run);
+
+// Returns the report of log `log`; requires PrepareReports.
+std::string EntrantReport(const CheckRun& run, size_t log);
+
+// Returns the logs by category, then by score (highest first), then call.
+std::vector<size_t> Ranking(const CheckRun& run);
+
+// Returns results.html.
+std::string ResultsPage(const CheckRun& run);
+
+// Prints the summary: logs read and refused, QSOs per status, the top ten
+// scores and where the files are (`out`, as the user should see it).
+void PrintCheckSummary(std::ostream& os, const CheckRun& run,
+                       const std::string& out);
+
+}  // namespace zelmar
+
+#endif  // TOOLS_CHECK_CHECK_OUTPUTS_H_

@@ -1,0 +1,369 @@
+// Pairing is sorting: the exact pairs come from one grouping of the
+// entries by their two calls, band and mode; the one-off pairs from the
+// few entries left over, searched log by log in time order. Groups that
+// hostile logs could make huge are searched only a few neighbours deep.
+
+#include "tools/check/check_pairing.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "tools/common/parallel.h"
+
+namespace zelmar {
+namespace {
+
+// How many neighbours in time one entry is paired against at most.
+constexpr size_t kNearest = 8;
+
+// Calls longer than this are nobody's: no one-off search for them.
+constexpr size_t kMaxCallForSearch = 32;
+
+struct Pair {
+  int64_t distance;
+  uint32_t a, b;  // entry indices
+  bool operator<(const Pair& o) const {
+    if (distance != o.distance) return distance < o.distance;
+    if (a != o.a) return a < o.a;
+    return b < o.b;
+  }
+};
+
+int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
+
+// Adds the pairs of entry `a` (at `time`) with the up to kNearest entries of
+// `side` (sorted by time) nearest it within `window`.
+void NearestInSide(const std::vector<Entry>& entries,
+                   const std::vector<uint32_t>& side, uint32_t a,
+                   int64_t window, std::vector<Pair>* pairs) {
+  const int64_t time = entries[a].minute;
+  const auto by_time = [&](uint32_t e, int64_t t) {
+    return entries[e].minute < t;
+  };
+  size_t right =
+      std::lower_bound(side.begin(), side.end(), time, by_time) - side.begin();
+  size_t left = right;  // candidates are [left, right) grown outward
+  for (size_t taken = 0; taken < kNearest; ++taken) {
+    const bool can_left =
+        left > 0 && time - entries[side[left - 1]].minute <= window;
+    const bool can_right =
+        right < side.size() && entries[side[right]].minute - time <= window;
+    if (!can_left && !can_right) break;
+    const bool take_left =
+        can_left && (!can_right || time - entries[side[left - 1]].minute <=
+                                       entries[side[right]].minute - time);
+    const uint32_t b = take_left ? side[--left] : side[right++];
+    pairs->push_back({Distance(time, entries[b].minute), a, b});
+  }
+}
+
+// Pairs one to one, nearest first: takes `pairs` in order of distance and
+// keeps each whose two entries are still free.
+void TakeNearestFirst(std::vector<Pair>& pairs,
+                      std::vector<uint32_t>* partner) {
+  std::sort(pairs.begin(), pairs.end());
+  for (const Pair& p : pairs) {
+    if ((*partner)[p.a] == kNone && (*partner)[p.b] == kNone) {
+      (*partner)[p.a] = p.b;
+      (*partner)[p.b] = p.a;
+    }
+  }
+}
+
+}  // namespace
+
+ExactPairing::ExactPairing(const std::vector<Entry>& entries,
+                           const std::vector<uint32_t>& log_of_call,
+                           size_t threads)
+    : entries_(entries), threads_(threads) {
+  struct Keyed {
+    uint64_t calls;    // the lower call id, then the higher
+    uint32_t channel;  // band, mode, then the side: 0 lower call's log
+    int32_t minute;
+    uint32_t entry;
+    bool operator<(const Keyed& o) const {
+      if (calls != o.calls) return calls < o.calls;
+      if (channel != o.channel) return channel < o.channel;
+      if (minute != o.minute) return minute < o.minute;
+      return entry < o.entry;
+    }
+  };
+  // Sorted in two steps: into one bucket per lower call (a counting
+  // sort), then each bucket on its own, on every core; the buckets are
+  // small, so this is several times faster than one sort of them all.
+  const auto pairable = [&](const Entry& e) {
+    return e.worked != e.owner && log_of_call[e.worked] != kNone;
+  };
+  std::vector<uint32_t> bucket_start(log_of_call.size() + 1, 0);
+  for (const Entry& e : entries) {
+    if (pairable(e)) ++bucket_start[std::min(e.owner, e.worked) + 1];
+  }
+  for (size_t i = 1; i < bucket_start.size(); ++i) {
+    bucket_start[i] += bucket_start[i - 1];
+  }
+  std::vector<Keyed> keyed(bucket_start.back());
+  std::vector<uint32_t> filled(bucket_start.begin(), bucket_start.end() - 1);
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    if (!pairable(e)) continue;
+    const uint32_t low = std::min(e.owner, e.worked),
+                   high = std::max(e.owner, e.worked);
+    keyed[filled[low]++] = {uint64_t{low} << 32 | high,
+                            uint32_t{e.band} << 16 | uint32_t{e.mode} << 8 |
+                                (e.owner == low ? 0u : 1u),
+                            e.minute, i};
+  }
+  ParallelFor(
+      bucket_start.size() - 1,
+      [&](size_t b) {
+        std::sort(keyed.begin() + bucket_start[b],
+                  keyed.begin() + bucket_start[b + 1]);
+      },
+      threads);
+  // Each group as the entries of its first side, then of its second.
+  for (size_t begin = 0; begin < keyed.size();) {
+    size_t end = begin, middle = begin;
+    while (end < keyed.size() && keyed[end].calls == keyed[begin].calls &&
+           keyed[end].channel >> 8 == keyed[begin].channel >> 8) {
+      if ((keyed[end].channel & 1) == 0) middle = end + 1;
+      ++end;
+    }
+    if (middle != begin && middle != end) {
+      groups_.push_back({static_cast<uint32_t>(order_.size()),
+                         static_cast<uint32_t>(middle - begin),
+                         static_cast<uint32_t>(end - middle)});
+      for (size_t i = begin; i < end; ++i) order_.push_back(keyed[i].entry);
+    }
+    begin = end;
+  }
+}
+
+std::vector<uint32_t> ExactPairing::PairWithin(int64_t window) const {
+  std::vector<uint32_t> partner(entries_.size(), kNone);
+  // The groups share no entry: slices of them are paired on every core.
+  constexpr size_t kSlices = 64;
+  ParallelFor(
+      kSlices,
+      [&](size_t slice) {
+        std::vector<uint32_t> side_b;
+        std::vector<Pair> pairs;
+        const size_t end = groups_.size() * (slice + 1) / kSlices;
+        for (size_t n = groups_.size() * slice / kSlices; n < end; ++n) {
+          const Group& g = groups_[n];
+          const uint32_t* first = order_.data() + g.start;
+          if (g.first_side == 1 && g.second_side == 1) {  // by far the most
+            const uint32_t a = first[0], b = first[1];
+            if (Distance(entries_[a].minute, entries_[b].minute) <= window) {
+              partner[a] = b;
+              partner[b] = a;
+            }
+            continue;
+          }
+          side_b.assign(first + g.first_side,
+                        first + g.first_side + g.second_side);
+          pairs.clear();
+          for (uint32_t i = 0; i < g.first_side; ++i) {
+            NearestInSide(entries_, side_b, first[i], window, &pairs);
+          }
+          TakeNearestFirst(pairs, &partner);
+        }
+      },
+      threads_);
+  return partner;
+}
+
+namespace {
+
+// Returns the median (the lower of the middle two) of `values`, which it
+// reorders.
+int64_t Median(std::vector<int64_t>& values) {
+  const size_t middle = (values.size() - 1) / 2;
+  std::nth_element(values.begin(), values.begin() + middle, values.end());
+  return values[middle];
+}
+
+}  // namespace
+
+// Each log's clock error in minutes from the pairs in `partner`, measured
+// against the partners' clocks corrected by `partner_offsets`. Logs with
+// fewer than `min_pairs` pairs get 0.
+std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
+                              const std::vector<size_t>& first_entry,
+                              const std::vector<uint32_t>& partner, size_t logs,
+                              const std::vector<int>& corrected, int min_pairs,
+                              size_t threads, std::vector<int>* pair_counts) {
+  // The entries of log l are [first_entry[l], first_entry[l + 1]).
+  std::vector<int> offsets(logs, 0);
+  pair_counts->assign(logs, 0);
+  ParallelFor(
+      logs,
+      [&](size_t log) {
+        std::vector<int64_t> differences;
+        for (size_t i = first_entry[log]; i < first_entry[log + 1]; ++i) {
+          if (partner[i] == kNone) continue;
+          const Entry& other = entries[partner[i]];
+          differences.push_back(entries[i].minute -
+                                (other.minute - corrected[other.log]));
+        }
+        (*pair_counts)[log] = static_cast<int>(differences.size());
+        if (differences.size() >= static_cast<size_t>(min_pairs)) {
+          offsets[log] = static_cast<int>(Median(differences));
+        }
+      },
+      threads);
+  return offsets;
+}
+
+namespace {
+
+// The logs whose calls are one character off a given call, or equal to it.
+class NearCalls {
+ public:
+  NearCalls(const CallTable& calls, const std::vector<uint32_t>& log_calls)
+      : calls_(calls) {
+    for (uint32_t log = 0; log < log_calls.size(); ++log) {
+      const std::string& call = calls.Text(log_calls[log]);
+      if (call.size() > kMaxCallForSearch) continue;
+      for (size_t i = 0; i < call.size(); ++i) {
+        std::string variant = call;
+        variant[i] = '\x01';
+        substituted_[variant].push_back(log);
+        shortened_[call.substr(0, i) + call.substr(i + 1)].push_back(log);
+      }
+    }
+    log_of_call_.assign(calls.size(), kNone);
+    for (uint32_t log = 0; log < log_calls.size(); ++log) {
+      log_of_call_[log_calls[log]] = log;
+    }
+  }
+
+  // Returns the logs near call `id`, computed once per call.
+  const std::vector<uint32_t>& Of(uint32_t id) {
+    auto found = cache_.find(id);
+    if (found != cache_.end()) return found->second;
+    std::vector<uint32_t>& near = cache_[id];
+    const std::string& call = calls_.Text(id);
+    if (call.size() > kMaxCallForSearch) return near;
+    const auto add_call = [&](const std::string& text) {
+      const uint32_t other = calls_.Find(text);
+      if (other != kNone && other < log_of_call_.size() &&
+          log_of_call_[other] != kNone) {
+        near.push_back(log_of_call_[other]);
+      }
+    };
+    const auto add_all = [&](const auto& map, const std::string& key) {
+      const auto hit = map.find(key);
+      if (hit != map.end()) {
+        near.insert(near.end(), hit->second.begin(), hit->second.end());
+      }
+    };
+    add_call(call);
+    add_all(shortened_, call);  // the call lost a character
+    for (size_t i = 0; i < call.size(); ++i) {
+      std::string variant = call;
+      variant[i] = '\x01';
+      add_all(substituted_, variant);
+      add_call(call.substr(0, i) + call.substr(i + 1));  // one too many
+      if (i + 1 < call.size() && call[i] != call[i + 1]) {
+        std::string swapped = call;
+        std::swap(swapped[i], swapped[i + 1]);
+        add_call(swapped);
+      }
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    return near;
+  }
+
+ private:
+  const CallTable& calls_;
+  std::vector<uint32_t> log_of_call_;
+  std::unordered_map<std::string, std::vector<uint32_t>> substituted_,
+      shortened_;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> cache_;
+};
+
+}  // namespace
+
+void PairOneOff(const std::vector<Entry>& entries,
+                const std::vector<uint32_t>& log_calls, const CallTable& calls,
+                int64_t window, std::vector<uint32_t>* partner) {
+  NearCalls near(calls, log_calls);
+  // The free entries of each log, by band, mode and time.
+  std::vector<uint32_t> free;
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    if ((*partner)[i] == kNone) free.push_back(i);
+  }
+  const auto order = [&](uint32_t a, uint32_t b) {
+    const Entry &x = entries[a], &y = entries[b];
+    if (x.log != y.log) return x.log < y.log;
+    if (x.band != y.band) return x.band < y.band;
+    if (x.mode != y.mode) return x.mode < y.mode;
+    if (x.minute != y.minute) return x.minute < y.minute;
+    return a < b;
+  };
+  std::sort(free.begin(), free.end(), order);
+  std::vector<size_t> log_start(log_calls.size() + 1, free.size());
+  for (size_t i = free.size(); i-- > 0;) log_start[entries[free[i]].log] = i;
+  for (size_t log = log_calls.size(); log-- > 0;) {
+    log_start[log] = std::min(log_start[log], log_start[log + 1]);
+  }
+
+  std::vector<Pair> pairs;
+  for (uint32_t a : free) {
+    const Entry& x = entries[a];
+    for (uint32_t other_log : near.Of(x.worked)) {
+      if (other_log == x.log) continue;
+      // The other log's free entries on this band and mode near in time.
+      const auto first = free.begin() + log_start[other_log];
+      const auto last = free.begin() + log_start[other_log + 1];
+      const auto key = [&](uint32_t e) {
+        const Entry& y = entries[e];
+        return std::make_tuple(y.band, y.mode, y.minute);
+      };
+      auto it = std::lower_bound(
+          first, last, std::make_tuple(x.band, x.mode, x.minute - window),
+          [&](uint32_t e, const auto& k) { return key(e) < k; });
+      const uint32_t other_call = log_calls[other_log];
+      for (size_t seen = 0; it != last && seen < 4 * kNearest; ++it, ++seen) {
+        const Entry& y = entries[*it];
+        if (key(*it) > std::make_tuple(x.band, x.mode, x.minute + window)) {
+          break;
+        }
+        if (*it <= a) continue;  // each pair once, from its first entry
+        const bool x_exact = x.worked == other_call;
+        const bool y_exact = y.worked == x.owner;
+        if (x_exact && y_exact) continue;  // an exact pair left over
+        if (!y_exact &&
+            !OneCharacterOff(calls.Text(y.worked), calls.Text(x.owner))) {
+          continue;
+        }
+        pairs.push_back({Distance(x.minute, y.minute), a, *it});
+      }
+    }
+  }
+  TakeNearestFirst(pairs, partner);
+}
+
+bool OneCharacterOff(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.size() == b.size()) {
+    size_t first = a.size(), differences = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) {
+        if (differences++ == 0) first = i;
+      }
+    }
+    if (differences == 1) return true;
+    return differences == 2 && first + 1 < a.size() &&
+           a[first] == b[first + 1] && a[first + 1] == b[first] &&
+           a.substr(first + 2) == b.substr(first + 2);
+  }
+  if (a.size() != b.size() + 1) return false;
+  size_t i = 0;
+  while (i < b.size() && a[i] == b[i]) ++i;
+  return a.substr(i + 1) == b.substr(i);
+}
+
+}  // namespace zelmar

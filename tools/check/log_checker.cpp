@@ -1,0 +1,412 @@
+// The check works on one flat table of entries, every readable QSO and
+// X-QSO line of every log, so that a million lines cost a few sorts and
+// hash lookups rather than a search per QSO:
+//   1. each log on its own: invalid lines, then tour repeats;
+//   2. pairs within the clock search, on the times as logged, give each
+//      log's clock error (the median of its differences, then once more
+//      against its partners' corrected times);
+//   3. exact pairs (same two calls, band and mode) on corrected times,
+//      one to one, nearest first;
+//   4. the entries left over are paired where either call is one
+//      character off, the same way;
+//   5. each line's verdict follows from its partner, or from how many
+//      logs name a station that sent none.
+// Groups that hostile logs could make huge (one pair of calls a million
+// times) are searched only a few neighbours deep, so no step is quadratic.
+
+#include "tools/check/log_checker.h"
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <tuple>
+#include <unordered_map>
+
+#include "stats/core/kda_codes.h"
+#include "stats/core/qso_rules.h"
+#include "stats/core/text.h"
+#include "tools/check/check_pairing.h"
+#include "tools/common/parallel.h"
+
+namespace zelmar {
+namespace {
+
+void SetDetail(LogVerdict& log, QsoVerdict& v, std::string text) {
+  v.detail = static_cast<uint32_t>(log.details.size());
+  log.details.push_back(std::move(text));
+}
+
+// What the logs say of a station that sent no log: how many name it, and
+// the exchange enough of them agree it sent (-1 for none).
+struct Absent {
+  uint32_t logs = 0;
+  int agreed = -1;
+  uint32_t agreeing = 0;
+};
+
+std::unordered_map<uint32_t, Absent> AbsentStations(
+    const std::vector<Entry>& entries, const std::vector<CabrilloLog>& logs,
+    const std::vector<uint32_t>& log_of_call, int agreement) {
+  struct Named {
+    uint32_t call, log;
+    int code;
+    bool operator<(const Named& o) const {
+      return std::tie(call, log, code) < std::tie(o.call, o.log, o.code);
+    }
+    bool operator==(const Named& o) const {
+      return call == o.call && log == o.log && code == o.code;
+    }
+  };
+  std::vector<Named> named;
+  for (const Entry& e : entries) {
+    if (log_of_call[e.worked] != kNone) continue;
+    named.push_back({e.worked, e.log, e.received});
+  }
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  std::unordered_map<uint32_t, Absent> absent;
+  std::vector<uint32_t> per_code(stats::kKdaCodeCount);
+  for (size_t begin = 0; begin < named.size();) {
+    size_t end = begin;
+    std::fill(per_code.begin(), per_code.end(), 0);
+    Absent a;
+    uint32_t last_log = kNone;
+    for (; end < named.size() && named[end].call == named[begin].call; ++end) {
+      if (named[end].log != last_log) ++a.logs;
+      last_log = named[end].log;
+      if (named[end].code >= 0) ++per_code[named[end].code];
+    }
+    uint32_t best = 0, ties = 0;
+    for (int code = 0; code < stats::kKdaCodeCount; ++code) {
+      if (per_code[code] > best) {
+        best = per_code[code];
+        a.agreed = code;
+        ties = 0;
+      } else if (per_code[code] == best && best > 0) {
+        ++ties;
+      }
+    }
+    if (best < static_cast<uint32_t>(agreement) || ties > 0) a.agreed = -1;
+    a.agreeing = best;
+    absent[named[begin].call] = a;
+    begin = end;
+  }
+  return absent;
+}
+
+// One tour of one call: the key of the tour rule.
+struct Tour {
+  std::string_view call;
+  int32_t hour;  // since 1970
+  int8_t band, mode;
+  bool operator==(const Tour& o) const {
+    return call == o.call && hour == o.hour && band == o.band && mode == o.mode;
+  }
+};
+
+struct TourHash {
+  size_t operator()(const Tour& t) const {
+    return std::hash<std::string_view>()(t.call) ^
+           (size_t(uint32_t(t.hour)) * 0x9E3779B97F4A7C15ull) ^
+           (size_t(t.band) << 3 | size_t(t.mode));
+  }
+};
+
+std::string Possessive(const std::string& call) { return call + "'s"; }
+
+}  // namespace
+
+LogVerdict JudgeAlone(const CabrilloLog& log) {
+  LogVerdict verdict;
+  verdict.qsos.resize(log.qsos.size());
+  // The first line of each tour, in an open-addressed table (at most half
+  // full) of indices into `tours`: no allocation per line.
+  std::vector<Tour> tours;
+  std::vector<uint32_t> first_lines;
+  std::vector<size_t> tour_hashes;
+  size_t slot_count = 16;
+  while (slot_count < 2 * log.qsos.size()) slot_count *= 2;
+  std::vector<uint32_t> slots(slot_count, kNone);
+  std::deque<std::string> upper_cased;  // calls the tours view
+  std::string scratch;
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const CabrilloQso& q = log.qsos[i];
+    QsoVerdict& v = verdict.qsos[i];
+    v.status = QsoStatus::kInvalid;
+    if (q.extra) continue;
+    if (!q.parsed) {
+      SetDetail(verdict, v, "cannot be parsed");
+    } else if (q.mode < 0) {
+      SetDetail(verdict, v,
+                "mode " + std::string(log.Columns(q)[kModeColumn]) +
+                    " is not CW, PH or RY");
+    } else if (q.band < 0) {
+      SetDetail(verdict, v,
+                std::to_string(q.frequency_khz) +
+                    " kHz is outside the contest bands");
+    } else if (stats::KdaCodeIndexOfExchange(log.ExchangeReceived(q)) < 0) {
+      SetDetail(verdict, v,
+                "exchange " + std::string(log.ExchangeReceived(q)) +
+                    " is not a KDA code");
+    } else {
+      // The tour: same call, band and mode in one clock hour of one date.
+      std::string_view call = NormalCall(log.Call(q), &scratch);
+      if (call.data() == scratch.data()) {  // upper-cased: keep a copy
+        call = upper_cased.emplace_back(scratch);
+      }
+      const Tour tour{call, q.minute / 60, q.band, q.mode};
+      const size_t hash = TourHash()(tour);
+      size_t at = hash & (slot_count - 1);
+      while (slots[at] != kNone &&
+             !(tour_hashes[slots[at]] == hash && tours[slots[at]] == tour)) {
+        at = (at + 1) & (slot_count - 1);
+      }
+      if (slots[at] == kNone) {
+        slots[at] = static_cast<uint32_t>(tours.size());
+        tours.push_back(tour);
+        tour_hashes.push_back(hash);
+        first_lines.push_back(q.line);
+        v.status = QsoStatus::kOk;
+      } else {
+        v.status = QsoStatus::kDupe;
+        SetDetail(verdict, v,
+                  "repeats line " + std::to_string(first_lines[slots[at]]) +
+                      " in the same hour");
+      }
+    }
+  }
+  return verdict;
+}
+
+LogScore ScoreOf(const CabrilloLog& log, const std::vector<QsoVerdict>& qsos) {
+  constexpr size_t kPerBand =
+      size_t{stats::kKdaCodeCount} * stats::kContestModeCount * 24;
+  std::vector<bool> seen(kPerBand * kContestBandCount);
+  LogScore s;
+  for (size_t i = 0; i < log.qsos.size(); ++i) {
+    const CabrilloQso& q = log.qsos[i];
+    if (q.extra || !Counts(qsos[i].status)) continue;
+    const int code = stats::KdaCodeIndexOfExchange(log.ExchangeReceived(q));
+    if (code < 0 || q.band < 0 || q.mode < 0) continue;
+    s.points += stats::kContestModes[q.mode].points;
+    const size_t hour = static_cast<size_t>((q.minute / 60) % 24);
+    const size_t bit = q.band * kPerBand +
+                       (size_t(code) * stats::kContestModeCount + q.mode) * 24 +
+                       hour;
+    if (!seen[bit]) {
+      seen[bit] = true;
+      ++s.multipliers;
+    }
+  }
+  const int64_t most = std::numeric_limits<int32_t>::max();
+  s.score = s.multipliers && s.points > most / s.multipliers
+                ? most
+                : std::min(most, s.points * s.multipliers);
+  return s;
+}
+
+std::vector<std::vector<size_t>> DuplicateCalls(
+    const std::vector<CabrilloLog>& logs) {
+  std::unordered_map<std::string, std::vector<size_t>> by_call;
+  for (size_t i = 0; i < logs.size(); ++i) by_call[logs[i].call].push_back(i);
+  std::vector<std::vector<size_t>> groups;
+  for (auto& [call, indices] : by_call) {
+    if (indices.size() > 1) groups.push_back(indices);
+  }
+  std::sort(groups.begin(), groups.end());
+  return groups;
+}
+
+std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
+                                  const CheckLimits& limits,
+                                  std::vector<LogVerdict> alone) {
+  size_t lines = 0;
+  for (const CabrilloLog& log : logs) lines += log.qsos.size();
+  const size_t threads = ThreadsFor(lines);
+  std::vector<LogVerdict> verdicts = std::move(alone);
+  if (verdicts.size() != logs.size()) {
+    verdicts.assign(logs.size(), LogVerdict());
+    ParallelFor(
+        logs.size(), [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); },
+        threads);
+  }
+
+  CallTable calls;
+  std::vector<uint32_t> log_calls;
+  for (const CabrilloLog& log : logs) {
+    log_calls.push_back(calls.Intern(log.call));
+  }
+  // The entries, log by log (so each log's are contiguous), filled on every
+  // core; only the calls are interned one by one, from hashes made before.
+  std::vector<size_t> first_entry(logs.size() + 1, 0);
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        for (const CabrilloQso& q : logs[l].qsos) {
+          first_entry[l + 1] += q.parsed && q.band >= 0 && q.mode >= 0;
+        }
+      },
+      threads);
+  for (size_t l = 0; l < logs.size(); ++l) {
+    first_entry[l + 1] += first_entry[l];
+  }
+  std::vector<Entry> entries(first_entry.back());
+  std::vector<std::vector<uint32_t>> entry_of(logs.size());
+  {
+    std::vector<std::string_view> worked(entries.size());
+    std::vector<size_t> hashes(entries.size());
+    std::vector<std::deque<std::string>> upper_cased(logs.size());
+    ParallelFor(
+        logs.size(),
+        [&](size_t l) {
+          const CabrilloLog& log = logs[l];
+          entry_of[l].assign(log.qsos.size(), kNone);
+          std::string scratch;
+          size_t next = first_entry[l];
+          for (uint32_t k = 0; k < log.qsos.size(); ++k) {
+            const CabrilloQso& q = log.qsos[k];
+            if (!q.parsed || q.band < 0 || q.mode < 0) continue;
+            entry_of[l][k] = static_cast<uint32_t>(next);
+            std::string_view call = NormalCall(log.Call(q), &scratch);
+            if (call.data() == scratch.data()) {
+              call = upper_cased[l].emplace_back(scratch);
+            }
+            worked[next] = call;
+            hashes[next] = CallTable::Hash(call);
+            entries[next++] = {
+                static_cast<uint32_t>(l),
+                k,
+                log_calls[l],
+                kNone,
+                q.minute,
+                static_cast<uint8_t>(q.band),
+                static_cast<uint8_t>(q.mode),
+                static_cast<int16_t>(
+                    stats::KdaCodeIndexOfExchange(log.ExchangeSent(q))),
+                static_cast<int16_t>(
+                    stats::KdaCodeIndexOfExchange(log.ExchangeReceived(q)))};
+          }
+        },
+        threads);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      entries[i].worked = calls.Intern(worked[i], hashes[i]);
+    }
+  }
+  std::vector<uint32_t> log_of_call(calls.size(), kNone);
+  for (uint32_t l = 0; l < logs.size(); ++l) log_of_call[log_calls[l]] = l;
+
+  // The clocks: pairs on the times as logged, searched wide.
+  std::vector<int> pair_counts;
+  const std::vector<int> none(logs.size(), 0);
+  const ExactPairing exact_pairing(entries, log_of_call, threads);
+  std::vector<uint32_t> partner =
+      exact_pairing.PairWithin(limits.offset_search_minutes);
+  std::vector<int> offsets =
+      ClockOffsets(entries, first_entry, partner, logs.size(), none,
+                   limits.offset_min_qsos, threads, &pair_counts);
+  offsets = ClockOffsets(entries, first_entry, partner, logs.size(), offsets,
+                         limits.offset_min_qsos, threads, &pair_counts);
+  for (Entry& e : entries) e.minute -= offsets[e.log];
+
+  partner = exact_pairing.PairWithin(limits.window_minutes);
+  std::vector<bool> exact(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) exact[i] = partner[i] != kNone;
+  // The one-off pairs and what the logs say of stations without one are
+  // independent: worked out side by side.
+  std::unordered_map<uint32_t, Absent> absent;
+  ParallelFor(
+      2,
+      [&](size_t job) {
+        if (job == 0) {
+          PairOneOff(entries, log_calls, calls, limits.window_minutes,
+                     &partner);
+        } else {
+          absent = AbsentStations(entries, logs, log_of_call,
+                                  limits.exchange_agreement);
+        }
+      },
+      threads == 1 ? 1 : 2);
+
+  // Each log's verdicts are its own; the logs are judged on every core.
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        std::string scratch;
+        LogVerdict& verdict = verdicts[l];
+        verdict.clock_offset = offsets[l];
+        verdict.offset_pairs = pair_counts[l];
+        for (uint32_t k = 0; k < logs[l].qsos.size(); ++k) {
+          const CabrilloQso& q = logs[l].qsos[k];
+          QsoVerdict& v = verdict.qsos[k];
+          if (q.extra) continue;
+          if (v.status != QsoStatus::kOk) continue;
+          const uint32_t self = entry_of[l][k];
+          const Entry& x = entries[self];
+          const std::string& worked = calls.Text(x.worked);
+          const std::string_view received = logs[l].ExchangeReceived(q);
+          if (partner[self] != kNone) {
+            const Entry& y = entries[partner[self]];
+            const CabrilloLog& their_log = logs[y.log];
+            const CabrilloQso& theirs = their_log.qsos[y.qso];
+            const std::string& other = their_log.call;
+            v.partner_log = y.log;
+            v.partner_qso = y.qso;
+            // Two codes compare as indices; anything else as normalised text.
+            const bool same_exchange =
+                y.sent >= 0 && x.received >= 0
+                    ? y.sent == x.received
+                    : stats::SameExchange(their_log.ExchangeSent(theirs),
+                                          received);
+            if (!exact[self] && x.worked != log_calls[y.log]) {
+              v.status = QsoStatus::kBustedCall;
+              SetDetail(verdict, v, "should be " + other);
+            } else if (!same_exchange) {
+              const std::string_view sent = their_log.ExchangeSent(theirs);
+              v.status = QsoStatus::kBustedExchange;
+              SetDetail(verdict, v,
+                        other + " sent " + stats::NormaliseExchange(sent) +
+                            ", you copied " +
+                            stats::NormaliseExchange(received));
+            } else if (!exact[self]) {
+              SetDetail(verdict, v,
+                        other + " logged you as " +
+                            std::string(
+                                NormalCall(their_log.Call(theirs), &scratch)));
+            }
+          } else if (log_of_call[x.worked] != kNone) {
+            v.status = QsoStatus::kNil;
+            SetDetail(verdict, v, "not in " + Possessive(worked) + " log");
+            v.partner_log = log_of_call[x.worked];
+          } else {
+            const Absent& a = absent.at(x.worked);
+            if (a.agreed >= 0 && x.received != a.agreed) {
+              v.status = QsoStatus::kBustedExchange;
+              SetDetail(verdict, v,
+                        std::to_string(a.agreeing) + " logs agree " + worked +
+                            " sent " + stats::KdaCodeAt(a.agreed) +
+                            ", you copied " +
+                            stats::NormaliseExchange(received));
+            } else if (a.logs >= 2) {
+              v.status = QsoStatus::kUnchecked;
+              SetDetail(verdict, v,
+                        worked + " sent no log; " + std::to_string(a.logs) +
+                            " logs name it");
+            } else {
+              v.status = QsoStatus::kUnique;
+              SetDetail(verdict, v, worked + " sent no log and is in no other");
+            }
+          }
+        }
+        for (size_t k = 0; k < logs[l].qsos.size(); ++k) {
+          if (logs[l].qsos[k].extra) continue;
+          ++verdict.qso_lines;
+          ++verdict.counts[static_cast<int>(verdict.qsos[k].status)];
+          verdict.counted += Counts(verdict.qsos[k].status);
+        }
+        verdict.score = ScoreOf(logs[l], verdict.qsos);
+      },
+      threads);
+  return verdicts;
+}
+
+}  // namespace zelmar

@@ -1,0 +1,293 @@
+#include "tools/check/log_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/contest_generator.h"
+#include "tools/check/check_pairing.h"
+
+namespace zelmar {
+namespace {
+
+// A QSO line of `own` (sending A01 unless told) at 12:MM on 2026-05-02.
+struct Q {
+  std::string own, worked;
+  std::string time = "1200";
+  std::string received = "B02";
+  std::string frequency = "7010";
+  std::string mode = "CW";
+  std::string sent = "A01";
+};
+
+std::string Line(const Q& q) {
+  return "QSO: " + q.frequency + " " + q.mode + " 2026-05-02 " + q.time + " " +
+         q.own + " 599 " + q.sent + " " + q.worked + " 599 " + q.received;
+}
+
+CabrilloLog MakeLog(const std::string& call, const std::vector<Q>& qsos) {
+  std::string text =
+      "START-OF-LOG: 3.0\nCALLSIGN: " + call + "\nCONTEST: ZELMAR TEST\n";
+  for (Q q : qsos) {
+    q.own = call;
+    text += Line(q) + "\n";
+  }
+  text += "END-OF-LOG:\n";
+  CabrilloLog log;
+  EXPECT_EQ(ReadCabrillo(text, &log), LogRefusal::kNone);
+  return log;
+}
+
+struct RuleCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::vector<Q>>> logs;
+  std::vector<std::string> first_log;  // the statuses of the first log
+  std::string detail;                  // in the first log's last verdict
+};
+
+std::vector<LogVerdict> Check(const RuleCase& c,
+                              std::vector<CabrilloLog>* logs) {
+  for (const auto& [call, qsos] : c.logs) logs->push_back(MakeLog(call, qsos));
+  return CheckLogs(*logs, CheckLimits());
+}
+
+class RuleTest : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(RuleTest, JudgesTheFirstLog) {
+  const RuleCase& c = GetParam();
+  std::vector<CabrilloLog> logs;
+  const std::vector<LogVerdict> verdicts = Check(c, &logs);
+  std::vector<std::string> statuses;
+  for (const QsoVerdict& v : verdicts[0].qsos) {
+    statuses.push_back(StatusWord(v.status));
+  }
+  EXPECT_EQ(statuses, c.first_log);
+  EXPECT_EQ(DetailOf(verdicts[0], verdicts[0].qsos.back()), c.detail);
+}
+
+const Q kToB{"", "UA3B"};
+const Q kToA{"", "UA1A", "1200", "A01", "7010", "CW", "B02"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RuleTest,
+    ::testing::Values(
+        RuleCase{"invalid_mode",
+                 {{"UA1A", {{"", "UA3B", "1200", "B02", "7010", "FM"}}}},
+                 {"invalid"},
+                 "mode FM is not CW, PH or RY"},
+        RuleCase{"invalid_band",
+                 {{"UA1A", {{"", "UA3B", "1200", "B02", "7350"}}}},
+                 {"invalid"},
+                 "7350 kHz is outside the contest bands"},
+        RuleCase{"invalid_exchange",
+                 {{"UA1A", {{"", "UA3B", "1200", "Q99"}}}},
+                 {"invalid"},
+                 "exchange Q99 is not a KDA code"},
+        RuleCase{"dupe_same_hour",
+                 {{"UA1A", {kToB, {"", "UA3B", "1259"}}},
+                  {"UA3B",
+                   {kToA, {"", "UA1A", "1259", "A01", "7010", "CW", "B02"}}}},
+                 {"ok", "dupe"},
+                 "repeats line 4 in the same hour"},
+        RuleCase{"next_hour_is_a_new_tour",
+                 {{"UA1A", {kToB, {"", "UA3B", "1300"}}},
+                  {"UA3B",
+                   {kToA, {"", "UA1A", "1300", "A01", "7010", "CW", "B02"}}}},
+                 {"ok", "ok"},
+                 ""},
+        RuleCase{"ok_within_the_window",
+                 {{"UA1A", {kToB}},
+                  {"UA3B", {{"", "UA1A", "1205", "A01", "7010", "CW", "B02"}}}},
+                 {"ok"},
+                 ""},
+        RuleCase{"nil_outside_the_window",
+                 {{"UA1A", {kToB}},
+                  {"UA3B", {{"", "UA1A", "1206", "A01", "7010", "CW", "B02"}}}},
+                 {"nil"},
+                 "not in UA3B's log"},
+        RuleCase{"nil_on_another_band",
+                 {{"UA1A", {kToB}},
+                  {"UA3B", {{"", "UA1A", "1200", "A01", "3510", "CW", "B02"}}}},
+                 {"nil"},
+                 "not in UA3B's log"},
+        RuleCase{"busted_exchange",
+                 {{"UA1A", {{"", "UA3B", "1200", "b12"}}}, {"UA3B", {kToA}}},
+                 {"busted-exchange"},
+                 "UA3B sent B02, you copied B12"},
+        RuleCase{"busted_call_substituted",
+                 {{"UA1A", {{"", "UA3C"}}}, {"UA3B", {kToA}}},
+                 {"busted-call"},
+                 "should be UA3B"},
+        RuleCase{"busted_call_inserted",
+                 {{"UA1A", {{"", "UA3BB"}}}, {"UA3B", {kToA}}},
+                 {"busted-call"},
+                 "should be UA3B"},
+        RuleCase{"busted_call_deleted",
+                 {{"UA1A", {{"", "UA3"}}}, {"UA3B", {kToA}}},
+                 {"busted-call"},
+                 "should be UA3B"},
+        RuleCase{"busted_call_swapped",
+                 {{"UA1A", {{"", "UA3BX"}}}, {"UA3XB", {kToA}}},
+                 {"busted-call"},
+                 "should be UA3XB"},
+        RuleCase{"two_characters_off_is_no_busted_call",
+                 {{"UA1A", {{"", "UA3CD"}}}, {"UA3AB", {kToA}}},
+                 {"unique"},
+                 "UA3CD sent no log and is in no other"},
+        RuleCase{"the_other_miscopied_my_call",
+                 {{"UA1A", {kToB}},
+                  {"UA3B", {{"", "UA1X", "1200", "A01", "7010", "CW", "B02"}}}},
+                 {"ok"},
+                 "UA3B logged you as UA1X"},
+        RuleCase{"the_other_miscopied_my_exchange",
+                 {{"UA1A", {kToB}},
+                  {"UA3B", {{"", "UA1A", "1200", "A07", "7010", "CW", "B02"}}}},
+                 {"ok"},
+                 ""},
+        RuleCase{"unchecked_in_two_logs",
+                 {{"UA1A", {{"", "UA9Z"}}}, {"UA3B", {{"", "UA9Z"}}}},
+                 {"unchecked"},
+                 "UA9Z sent no log; 2 logs name it"},
+        RuleCase{"unique_in_one_log",
+                 {{"UA1A", {{"", "UA9Z"}}}, {"UA3B", {kToA}}},
+                 {"unique"},
+                 "UA9Z sent no log and is in no other"},
+        RuleCase{"three_logs_agree_on_what_it_sent",
+                 {{"UA1A", {{"", "UA9Z", "1200", "C05"}}},
+                  {"UA3B", {{"", "UA9Z", "1200", "C04"}}},
+                  {"UA4C", {{"", "UA9Z", "1200", "C04"}}},
+                  {"UA6D", {{"", "UA9Z", "1200", "c04"}}}},
+                 {"busted-exchange"},
+                 "3 logs agree UA9Z sent C04, you copied C05"},
+        RuleCase{"two_logs_are_no_agreement",
+                 {{"UA1A", {{"", "UA9Z", "1200", "C05"}}},
+                  {"UA3B", {{"", "UA9Z", "1200", "C04"}}},
+                  {"UA4C", {{"", "UA9Z", "1200", "C04"}}}},
+                 {"unchecked"},
+                 "UA9Z sent no log; 3 logs name it"}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// The station that copied right keeps the QSO, whichever of the call or
+// the exchange the other side got wrong; only the one who erred loses it.
+TEST(LogCheckerTest, TheSideThatCopiedRightLosesNothing) {
+  std::vector<CabrilloLog> logs = {
+      MakeLog("UA1A", {{"", "UA3B", "1200"}, {"", "UA3B", "1300"}}),
+      MakeLog("UA3B", {{"", "UA1X", "1200", "A01", "7010", "CW", "B02"},
+                       {"", "UA1A", "1300", "A05", "7010", "CW", "B02"}})};
+  const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
+  EXPECT_EQ(v[0].qsos[0].status, QsoStatus::kOk);
+  EXPECT_EQ(v[0].qsos[1].status, QsoStatus::kOk);
+  EXPECT_EQ(v[1].qsos[0].status, QsoStatus::kBustedCall);
+  EXPECT_EQ(DetailOf(v[1], v[1].qsos[0]), "should be UA1A");
+  EXPECT_EQ(v[1].qsos[1].status, QsoStatus::kBustedExchange);
+  EXPECT_EQ(v[0].counted, 2);
+  EXPECT_EQ(v[1].counted, 0);
+}
+
+// A clock ten minutes fast is found from ten QSOs and taken out before
+// pairing; with fewer, nothing is taken out and the QSOs are not held.
+// UA3B's clock is right: most of its QSOs are with UA4C, which agrees.
+TEST(LogCheckerTest, TakesOutAClockErrorFoundFromTenQsos) {
+  for (const int qsos : {10, 9}) {
+    std::vector<Q> fast, right, other;
+    for (int i = 0; i < 11; ++i) {
+      const std::string hour = std::to_string(12 + i);
+      if (i < qsos) {
+        fast.push_back({"", "UA3B", hour + "12"});
+        right.push_back({"", "UA1A", hour + "02", "A01", "7010", "CW", "B02"});
+      }
+      right.push_back({"", "UA4C", hour + "30", "C03", "3510"});
+      other.push_back({"", "UA3B", hour + "30", "B02", "3510"});
+    }
+    std::vector<CabrilloLog> logs = {
+        MakeLog("UA1A", fast), MakeLog("UA3B", right), MakeLog("UA4C", other)};
+    const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
+    EXPECT_EQ(v[0].clock_offset, qsos == 10 ? 10 : 0) << qsos;
+    EXPECT_EQ(v[1].clock_offset, 0) << qsos;
+    EXPECT_EQ(v[0].counts[static_cast<int>(QsoStatus::kOk)],
+              qsos == 10 ? 10 : 0)
+        << qsos;
+  }
+}
+
+TEST(LogCheckerTest, ScoresPointsTimesMultipliersOfTheCountedQsos) {
+  // CW 2 + PH 1 + RY 3 + CW 2 points; multipliers: B02 CW 12h, B02 PH 12h,
+  // B02 RY 12h on 40 m, and B02 CW 12h on 20 m: 4. The nil counts nothing.
+  std::vector<CabrilloLog> logs = {
+      MakeLog("UA1A", {{"", "UA9Z"},
+                       {"", "UA9Z", "1201", "B02", "7060", "PH"},
+                       {"", "UA9Z", "1202", "B02", "7040", "RY"},
+                       {"", "UA9Z", "1203", "B02", "14010", "CW"},
+                       {"", "UA3B", "1204"}}),
+      MakeLog("UA3B", {{"", "UA9Z"},
+                       {"", "UA9Z", "1201", "B02", "7060", "PH"},
+                       {"", "UA9Z", "1202", "B02", "7040", "RY"},
+                       {"", "UA9Z", "1203", "B02", "14010", "CW"}})};
+  const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
+  EXPECT_EQ(v[0].score.points, 8);
+  EXPECT_EQ(v[0].score.multipliers, 4);
+  EXPECT_EQ(v[0].score.score, 32);
+  EXPECT_EQ(v[0].counted, 4);
+}
+
+TEST(LogCheckerTest, FindsLogsOfOneCall) {
+  const std::vector<CabrilloLog> logs = {
+      MakeLog("UA1A", {}), MakeLog("UA3B", {}), MakeLog("ua1a", {})};
+  EXPECT_EQ(DuplicateCalls(logs), (std::vector<std::vector<size_t>>{{0, 2}}));
+}
+
+TEST(LogCheckerTest, OneCharacterOff) {
+  EXPECT_TRUE(OneCharacterOff("UA1ABC", "UA1ABD"));
+  EXPECT_TRUE(OneCharacterOff("UA1ABC", "UA1AB"));
+  EXPECT_TRUE(OneCharacterOff("UA1AB", "UA1ABC"));
+  EXPECT_TRUE(OneCharacterOff("UA1ABC", "UA1BAC"));
+  EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1ABC"));
+  EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1BCA"));
+  EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1ABC/P"));
+}
+
+// Contests made with known truth: every line's status, every score and
+// the clock errors must come out exactly.
+TEST(LogCheckerTest, FindsTheTruthOfSimulatedContests) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    zelmar_bench::ContestPlan plan;
+    plan.seed = seed;
+    const zelmar_bench::GeneratedContest contest =
+        zelmar_bench::GenerateContest(plan);
+    std::vector<CabrilloLog> logs(contest.logs.size());
+    for (size_t i = 0; i < logs.size(); ++i) {
+      ASSERT_EQ(ReadCabrillo(contest.logs[i].bytes, &logs[i]),
+                LogRefusal::kNone);
+    }
+    const std::vector<LogVerdict> verdicts = CheckLogs(logs, CheckLimits());
+    size_t judged = 0;
+    for (size_t i = 0; i < logs.size(); ++i) {
+      const std::string& file = contest.logs[i].file_name;
+      for (size_t k = 0; k < logs[i].qsos.size(); ++k) {
+        if (logs[i].qsos[k].extra) continue;
+        const auto truth = contest.status.find({file, logs[i].qsos[k].line});
+        ASSERT_NE(truth, contest.status.end()) << file;
+        EXPECT_EQ(StatusWord(verdicts[i].qsos[k].status), truth->second)
+            << "seed " << seed << " " << file << " line "
+            << logs[i].qsos[k].line << ": "
+            << DetailOf(verdicts[i], verdicts[i].qsos[k]);
+        ++judged;
+      }
+      EXPECT_EQ(verdicts[i].score.score, contest.score.at(logs[i].call))
+          << "seed " << seed << " " << file;
+      // Entries are logged up to a minute late, so a clock is known to
+      // within a minute.
+      EXPECT_LE(
+          std::abs(verdicts[i].clock_offset - contest.clock.at(logs[i].call)),
+          1)
+          << "seed " << seed << " " << file;
+    }
+    EXPECT_EQ(judged, contest.status.size());
+  }
+}
+
+}  // namespace
+}  // namespace zelmar

@@ -1,0 +1,199 @@
+// The checker end to end: a simulated contest in a folder, refused and
+// hostile files, duplicate calls, the check at submission, bad usage.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/contest_generator.h"
+#include "stats/test_support/temp_dir.h"
+#include "tools/common/testing/tool_run.h"
+
+namespace zelmar {
+namespace {
+
+using stats::testing::ReadBytes;
+using stats::testing::WriteBytes;
+using testing::CountOf;
+using testing::ToolRun;
+
+ToolRun Check(const std::string& arguments) {
+  return testing::RunTool(ZELMAR_CHECK, arguments);
+}
+
+std::string Log(const std::string& call, const std::string& qsos,
+                const std::string& extra_header = "") {
+  return "START-OF-LOG: 3.0\nCALLSIGN: " + call +
+         "\nCONTEST: ZELMAR TEST\nCATEGORY: SINGLE-OP\n" + extra_header + qsos +
+         "END-OF-LOG:\n";
+}
+
+class ZelmarCheckTest : public ::testing::Test {
+ protected:
+  void WriteContest(const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    zelmar_bench::ContestPlan plan;
+    plan.logs = 8;
+    plan.qsos_per_log = 30;
+    contest_ = zelmar_bench::GenerateContest(plan);
+    for (const auto& log : contest_.logs) {
+      WriteBytes(folder + "/" + log.file_name, log.bytes);
+    }
+  }
+
+  stats::testing::ScopedWorkDir dir_;
+  zelmar_bench::GeneratedContest contest_;
+};
+
+TEST_F(ZelmarCheckTest, ChecksAFolderOfLogs) {
+  WriteContest("logs");
+  // A link in the folder is not followed: it is no file of the folder.
+  ASSERT_EQ(symlink("/etc/passwd", "logs/planted.cbr"), 0);
+  const ToolRun run = Check("--out out logs");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("8 logs checked, 0 files refused"), std::string::npos);
+  EXPECT_NE(run.out.find("Top scores:"), std::string::npos);
+  const std::string qsos = ReadBytes("out/qsos.csv");
+  EXPECT_EQ(qsos.rfind("file,line,call,worked,band,mode,time,", 0), 0u);
+  EXPECT_EQ(CountOf(qsos, "\r\n"), contest_.status.size() + 1);
+  const std::string results = ReadBytes("out/results.csv");
+  EXPECT_EQ(CountOf(results, "\r\n"), 9u);
+  EXPECT_NE(results.find(",invalid,dupe,ok,busted-exchange,"),
+            std::string::npos);
+  EXPECT_EQ(ReadBytes("out/results.html").rfind("<!DOCTYPE html>", 0), 0u);
+  size_t reports = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("out/reports")) {
+    EXPECT_EQ(entry.path().extension(), ".txt");
+    ++reports;
+  }
+  EXPECT_EQ(reports, 8u);
+  const std::string first = contest_.logs[0].file_name;
+  const std::string report =
+      ReadBytes("out/reports/" + first.substr(0, first.rfind('.')) + ".txt");
+  EXPECT_NE(report.find("Clock: your log's times run 10 minutes ahead"),
+            std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, NamesRefusedFilesAndChecksTheRest) {
+  std::filesystem::create_directories("logs");
+  WriteBytes("logs/a.log", Log("UA1A", ""));
+  WriteBytes("logs/empty.log", "");
+  WriteBytes("logs/junk.bin", std::string("\x00\x01\xff\x1b[2J", 7));
+  WriteBytes("logs/other.log", "START-OF-LOG: 3.0\nCONTEST: OTHER\n");
+  const ToolRun run = Check("--out out logs missing.log");
+  EXPECT_EQ(run.status, 1);
+  for (const char* named :
+       {"refused logs/empty.log: not a Cabrillo log",
+        "refused logs/junk.bin: not a Cabrillo log",
+        "refused logs/other.log: not a log of the ZELMAR TEST",
+        "refused missing.log: cannot read missing.log"}) {
+    EXPECT_NE(run.err.find(named), std::string::npos) << named;
+  }
+  const std::string results = ReadBytes("out/results.csv");
+  EXPECT_NE(results.find(",,empty.log,refused,not a Cabrillo log"),
+            std::string::npos);
+  EXPECT_NE(results.find("UA1A,SINGLE-OP,a.log,checked,"), std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, StopsBeforeResultsWhenTwoLogsHaveOneCall) {
+  WriteBytes("a.log", Log("UA1A", ""));
+  WriteBytes("b.log", Log("ua1a", ""));
+  const ToolRun run = Check("--out out a.log b.log");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("2 logs have the call UA1A: a.log b.log"),
+            std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("out"));
+}
+
+// Texts from logs can neither run in a spreadsheet, nor mark up the page,
+// nor move the terminal's cursor or break a line of a file.
+TEST_F(ZelmarCheckTest, KeepsHostileTextsInert) {
+  const std::string qso =
+      "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 =1+2 599 B02\n"
+      "QSO: 7010 CW 2026-05-02 1201 UA1A 599 A01 @SUM(A1) 599 \"a,b\"\n";
+  WriteBytes("a.log", Log("UA1A", qso,
+                          "CATEGORY: <script>alert(1)</script>\x1b[2J\n"
+                          "CLAIMED-SCORE: -1+cmd|' /C calc'!A0\n"));
+  const ToolRun run = Check("--out out a.log");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(run.out.find("\\x1B[2J"), std::string::npos);
+  const std::string results = ReadBytes("out/results.csv");
+  EXPECT_NE(results.find(",'-1+cmd|' /C calc'!A0,"), std::string::npos);
+  const std::string qsos = ReadBytes("out/qsos.csv");
+  EXPECT_NE(qsos.find(",'=1+2,"), std::string::npos);
+  EXPECT_NE(qsos.find(",'@SUM(A1),"), std::string::npos);
+  EXPECT_NE(qsos.find(",\"\"\"a,b\"\"\","), std::string::npos);
+  EXPECT_EQ(CountOf(qsos, "\n"), 3u);
+  const std::string page = ReadBytes("out/results.html");
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, NamesAResultFileItCouldNotWrite) {
+  WriteBytes("a.log", Log("UA1A", ""));
+  std::filesystem::create_directories("out/results.csv");
+  const ToolRun run = Check("--out out a.log");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("results.csv was not written"), std::string::npos);
+  EXPECT_FALSE(ReadBytes("out/qsos.csv").empty());
+}
+
+TEST_F(ZelmarCheckTest, ReadsALogWithAHundredMegabyteLine) {
+  std::string log = Log("UA1A", "QSO: " + std::string(100 << 20, 'x') + "\n");
+  WriteBytes("a.log", log);
+  log.clear();
+  log.shrink_to_fit();
+  const ToolRun run = Check("--out out a.log");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(ReadBytes("out/qsos.csv").find(",invalid,cannot be parsed,"),
+            std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, AcceptsALogWithWarnings) {
+  WriteBytes("a.log",
+             Log("UA1A",
+                 "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n"
+                 "QSO: 7010 CW 2026-05-02 1230 UA1A 599 A01 UA3B 599 B02\n"
+                 "QSO: 7350 CW 2026-05-02 1231 UA1A 599 A01 UA3C 599 B02\n",
+                 "CLAIMED-SCORE: 5\n"));
+  const ToolRun run = Check("--accept a.log");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(
+      run.out.find("line 7: tour repeat, repeats line 6 in the same hour"),
+      std::string::npos);
+  EXPECT_NE(run.out.find("line 8: rejected, 7350 kHz is outside"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("claimed score 5, the recount gives 2 points x 1 "
+                         "multipliers = 2"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("a.log: accepted: UA1A, 3 QSO lines"),
+            std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, RefusesAtSubmissionOnlyWhatCannotBeTaken) {
+  WriteBytes("no_call.log", "START-OF-LOG: 3.0\nCONTEST: ZELMAR TEST\n");
+  const ToolRun run = Check("--accept no_call.log");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("NOT ACCEPTED: no call sign"), std::string::npos);
+}
+
+TEST_F(ZelmarCheckTest, BadUsageSaysTryHelp) {
+  for (const char* arguments :
+       {"", "--window 0 x", "--window 61 x", "--window abc x", "--frobnicate x",
+        "--out", "--accept a.log b.log", "-"}) {
+    const ToolRun run = Check(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.err.find("Try 'zelmar-check --help'"), std::string::npos)
+        << arguments;
+  }
+  EXPECT_EQ(Check("--help").status, 0);
+  const ToolRun version = Check("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("zelmar-check ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zelmar

@@ -1,0 +1,29 @@
+// The terminal as zelmar-score needs it, one implementation per platform
+// (console_win32.cpp, console_posix.cpp).
+
+#ifndef TOOLS_COMMON_CONSOLE_H_
+#define TOOLS_COMMON_CONSOLE_H_
+
+namespace zelmar {
+
+// Makes std::cout and std::cerr show the tool's UTF-8 text correctly: on a
+// Windows console as wide text, whatever the console's code page; sent to a
+// file or a pipe, and on POSIX, as the UTF-8 bytes themselves. Call once,
+// before anything is printed.
+void PrepareConsole();
+
+// Returns true when standard error is a terminal, where a progress bar may
+// be drawn.
+bool ErrorIsTerminal();
+
+// Makes standard input deliver its bytes unchanged: a Windows program reads
+// it in text mode, which would turn CR LF into LF and shift the byte counts
+// of an ADIF log. Nothing to do on POSIX.
+void UseBinaryInput();
+
+// A few lines of usage examples, in the platform's own form of paths.
+const char* UsageExamples();
+
+}  // namespace zelmar
+
+#endif  // TOOLS_COMMON_CONSOLE_H_

@@ -1,0 +1,23 @@
+// The look shared by the tools' HTML pages: one offline page with its own
+// style sheet, under a Content-Security-Policy that lets nothing be
+// fetched, and the escaping of every text that comes from a log.
+
+#ifndef TOOLS_COMMON_PAGE_STYLE_H_
+#define TOOLS_COMMON_PAGE_STYLE_H_
+
+#include <string>
+#include <string_view>
+
+namespace zelmar {
+
+// Returns the page from its doctype to the opening <body>, with the style
+// sheet and `title_html` (already HTML) as its title.
+std::string PageHead(std::string_view title_html);
+
+// Returns `text` (code page 1251, from a log) safe inside HTML text and
+// attribute values.
+std::string HtmlText(std::string_view text);
+
+}  // namespace zelmar
+
+#endif  // TOOLS_COMMON_PAGE_STYLE_H_

@@ -1,0 +1,382 @@
+// The charts are a few SVG and table helpers of our own: a page this small
+// needs no charting library, and nothing may be fetched when it is opened.
+// Colours: the three modes in the Okabe-Ito palette, the counts in one
+// blue whose lightness carries the number, both distinguishable under the
+// common colour-vision deficiencies; every number is also written out.
+
+#include "tools/score/report_page.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "stats/checks/call_check.h"
+#include "stats/core/kda_codes.h"
+#include "stats/core/ole_date.h"
+#include "stats/core/qso_rules.h"
+#include "stats/results/score_summary.h"
+#include "tools/common/page_style.h"
+#include "tools/common/shown_text.h"
+#include "tools/score/adif_mapping.h"
+#include "tools/score/score_screen.h"
+
+namespace zelmar {
+namespace {
+
+const char* const kModeColours[stats::kContestModeCount] = {
+    "#0072B2", "#E69F00", "#009E73"};  // CW, SSB, RTTY
+const char* const kModeNames[stats::kContestModeCount] = {"CW", "SSB", "RTTY"};
+
+std::string Number(long value) { return std::to_string(value); }
+
+std::string TimeOf(const COleDateTime& time) {
+  const auto t = stats::ToCalendar(time);
+  return t ? stats::FormatCalendar(*t, "%Y-%m-%d %H:%M") : std::string();
+}
+
+// A blue whose lightness falls from 96% (none) to 35% (the most).
+std::string Shade(int count, int most) {
+  const int lightness = most == 0 ? 96 : 96 - (61 * count + most / 2) / most;
+  char colour[40];
+  std::snprintf(colour, sizeof colour, "hsl(210,70%%,%d%%)", lightness);
+  return colour;
+}
+
+std::string TextColour(int count, int most) {
+  return most != 0 && count * 2 > most ? "#fff" : "#111";
+}
+
+// Parses the plug-in's summary rows: "band\t qsos\t points\t kda".
+std::vector<SummaryRow> SummaryRows(const std::string& summary) {
+  std::vector<SummaryRow> rows;
+  for (const std::string& line : SummaryLines(summary)) {
+    SummaryRow row;
+    char band[4096];
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab >= sizeof band) continue;
+    if (std::sscanf(line.c_str() + tab, "\t %d\t %d\t %d", &row.qsos,
+                    &row.points, &row.kda) != 3) {
+      continue;
+    }
+    row.band = line.substr(0, tab);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+ProblemRow RowOf(const QsoOutcome& q, const std::vector<AdifRecord>& records,
+                 const std::string& own_call) {
+  const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
+  ProblemRow row;
+  row.record = q.record;
+  row.time = ShortTime(qso.time);
+  row.call = qso.worked_call;
+  row.band = qso.band;
+  row.mode = qso.mode;
+  if (q.duplicate) {
+    row.reason = "repeats an earlier record exactly";
+  } else if (q.problem) {
+    row.reason = RejectionReason(qso, *q.problem);
+  } else {
+    row.reason = RefusalReason(q, qso.time);
+    row.message = stats::TourRepeatMessage(qso.worked_call);
+  }
+  return row;
+}
+
+void Header(std::string& page, const PageModel& m) {
+  page += "<header><h1>ZELMAR TEST &mdash; " + HtmlText(m.own_call) +
+          "</h1>\n<p class=\"score\">Score <span id=\"points\">" +
+          Number(m.points) + "</span> points &times; <span id=\"kda\">" +
+          Number(m.kda) + "</span> KDA = <strong id=\"score\">" +
+          Number(m.score) + "</strong></p>\n<p>";
+  if (!m.category.empty()) {
+    page += "Category " + HtmlText(m.category) + " &middot; ";
+  }
+  page += "log " + HtmlText(m.source);
+  if (!m.first_time.empty()) {
+    page += " &middot; first QSO " + m.first_time + " UTC, last " +
+            m.last_time + " UTC";
+  }
+  page += "</p></header>\n";
+}
+
+void SummaryTable(std::string& page, const PageModel& m) {
+  page +=
+      "<section><h2>Summary</h2>\n<table class=\"numbers\"><caption>The "
+      "plug-in's summary, band by band</caption>\n<tr><th>Band</th>"
+      "<th>QSOs</th><th>Points</th><th>KDA</th></tr>\n";
+  for (const SummaryRow& r : m.summary) {
+    const bool total = &r == &m.summary.back();
+    page += total ? "<tr class=\"total\">" : "<tr>";
+    page += "<th>" + (r.band.empty() ? "(no band)" : HtmlText(r.band)) +
+            "</th><td>" + Number(r.qsos) + "</td><td>" + Number(r.points) +
+            "</td><td>" + Number(r.kda) + "</td></tr>\n";
+  }
+  page += "</table></section>\n";
+}
+
+void HeatMap(std::string& page, const PageModel& m) {
+  int most = 0;
+  for (const auto& [tour, bands] : m.cells) {
+    for (const auto& [band, cell] : bands) most = std::max(most, cell.qsos);
+  }
+  page +=
+      "<section><h2>Tours and bands</h2>\n<div class=\"wide\"><table "
+      "class=\"heat\"><caption>Stored QSOs per tour (UTC hour) and band; "
+      "hover a cell for the modes</caption>\n<tr><th>Tour</th>";
+  for (const std::string& b : m.bands) {
+    page += "<th>" + (b.empty() ? "(no band)" : HtmlText(b)) + "</th>";
+  }
+  page += "</tr>\n";
+  for (const TourColumn& t : m.tours) {
+    page += "<tr><th>" + t.label + "</th>";
+    const auto& bands = m.cells.at(t.tour);
+    for (const std::string& b : m.bands) {
+      const auto found = bands.find(b);
+      const TourCell cell = found == bands.end() ? TourCell() : found->second;
+      std::string modes;
+      for (int i = 0; i < stats::kContestModeCount; ++i) {
+        modes += std::string(i ? ", " : "") + kModeNames[i] + " " +
+                 Number(cell.by_mode[i]);
+      }
+      page += "<td title=\"" + modes +
+              "\" style=\"background:" + Shade(cell.qsos, most) +
+              ";color:" + TextColour(cell.qsos, most) + "\">" +
+              Number(cell.qsos) + "</td>";
+    }
+    page += "</tr>\n";
+  }
+  page += "</table></div></section>\n";
+}
+
+void RateChart(std::string& page, const PageModel& m) {
+  int most_qsos = 1, most_points = 1;
+  for (const TourColumn& t : m.tours) {
+    most_qsos = std::max(most_qsos, t.total.qsos);
+    most_points = std::max(most_points, t.total.points);
+  }
+  const int bar = 26, left = 40, height = 220, top = 20, bottom = 60;
+  const int width = left + bar * static_cast<int>(m.tours.size()) + 50;
+  std::string numbers;
+  for (const TourColumn& t : m.tours) {
+    numbers += t.label + ": " + Number(t.total.qsos) + " QSOs (";
+    for (int i = 0; i < stats::kContestModeCount; ++i) {
+      numbers += std::string(i ? ", " : "") + kModeNames[i] + " " +
+                 Number(t.total.by_mode[i]);
+    }
+    numbers += "), " + Number(t.total.points) + " points; ";
+  }
+  page +=
+      "<section><h2>Rate</h2>\n<figure><div class=\"wide\"><svg role=\"img\" "
+      "width=\"" +
+      Number(width) + "\" height=\"" + Number(top + height + bottom) +
+      "\" viewBox=\"0 0 " + Number(width) + " " +
+      Number(top + height + bottom) +
+      "\"><title>QSOs per tour by mode, and points per tour: " + numbers +
+      "</title>\n";
+  page += "<line x1=\"" + Number(left) + "\" y1=\"" + Number(top + height) +
+          "\" x2=\"" + Number(width - 10) + "\" y2=\"" + Number(top + height) +
+          "\" stroke=\"#333\"/>\n<text x=\"4\" y=\"" + Number(top + 10) +
+          "\" class=\"axis\">" + Number(most_qsos) + "</text>\n";
+  std::string line;
+  for (size_t i = 0; i < m.tours.size(); ++i) {
+    const TourColumn& t = m.tours[i];
+    const int x = left + bar * static_cast<int>(i);
+    int y = top + height;
+    for (int k = 0; k < stats::kContestModeCount; ++k) {
+      const int h = height * t.total.by_mode[k] / most_qsos;
+      y -= h;
+      if (h > 0) {
+        page += "<rect x=\"" + Number(x + 2) + "\" y=\"" + Number(y) +
+                "\" width=\"" + Number(bar - 4) + "\" height=\"" + Number(h) +
+                "\" fill=\"" + kModeColours[k] + "\"/>\n";
+      }
+    }
+    const int py = top + height - height * t.total.points / most_points;
+    line += (i ? " " : "") + Number(x + bar / 2) + "," + Number(py);
+    page += "<text x=\"" + Number(x + bar / 2) + "\" y=\"" +
+            Number(top + height + 8) +
+            "\" class=\"tick\" transform=\"rotate(60 " + Number(x + bar / 2) +
+            " " + Number(top + height + 8) + ")\">" + t.label.substr(5) +
+            "</text>\n";
+  }
+  page +=
+      "<polyline points=\"" + line +
+      "\" fill=\"none\" stroke=\"#CC79A7\" stroke-width=\"2.5\"/>\n</svg></div>"
+      "<figcaption>";
+  for (int k = 0; k < stats::kContestModeCount; ++k) {
+    page += "<span class=\"key\" style=\"background:" +
+            std::string(kModeColours[k]) + "\"></span>" + kModeNames[k] + " ";
+  }
+  page += "<span class=\"key line\"></span>points (up to " +
+          Number(most_points) + " in a tour)</figcaption></figure></section>\n";
+}
+
+// The 205 codes, row by row as the grid shows them; made once.
+const std::map<char, std::vector<std::string>>& CodesByLetter() {
+  static const auto* letters = [] {
+    auto* by_letter = new std::map<char, std::vector<std::string>>;
+    for (int i = 0; i < stats::kKdaCodeCount; ++i) {
+      const std::string code = stats::KdaCodeAt(i);
+      (*by_letter)[code[0]].push_back(code);
+    }
+    return by_letter;
+  }();
+  return *letters;
+}
+
+// One grid of the 205 codes: a row per letter, a column per number.
+void KdaGrid(std::string& page, const PageModel& m, const std::string* band,
+             const char* id) {
+  // The keys of each code first: the caption counts the codes worked.
+  std::vector<int> keys;
+  keys.reserve(stats::kKdaCodeCount);
+  int worked = 0;
+  for (const auto& [letter, codes] : CodesByLetter()) {
+    for (const std::string& code : codes) {
+      int count = 0;
+      const auto found = m.kda_worked.find(code);
+      if (found != m.kda_worked.end()) {
+        for (const auto& [b, n] : found->second) {
+          if (band == nullptr || b == *band) count += n;
+        }
+      }
+      keys.push_back(count);
+      worked += count > 0;
+    }
+  }
+  page.append("<table class=\"kda\" id=\"").append(id).append("\"><caption>");
+  page.append(Number(worked)).append(" of 205 codes worked");
+  page.append(band ? " on " + (band->empty() ? "(no band)" : HtmlText(*band))
+                   : std::string(" on all bands"));
+  page.append(
+      "; the number is the distinct mode and hour keys a code counted "
+      "on</caption>\n<tr><th></th>");
+  for (int n = 1; n <= 20; ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "<th>%02d</th>", n);
+    page.append(number);
+  }
+  page.append("</tr>\n");
+  size_t cell = 0;
+  for (const auto& [letter, codes] : CodesByLetter()) {
+    page.append("<tr><th>").append(1, letter).append("</th>");
+    for (size_t n = 0; n < 20; ++n) {
+      if (n >= codes.size()) {
+        page.append("<td class=\"none\"></td>");
+        continue;
+      }
+      const int count = keys[cell++];
+      const std::string shown = count ? Number(count) : "&ndash;";
+      page.append(count ? "<td class=\"code worked\" title=\""
+                        : "<td class=\"code missing\" title=\"");
+      page.append(codes[n]).append(": ");
+      page.append(count ? shown + " multiplier keys" : "not worked");
+      page.append("\">").append(shown).append("</td>");
+    }
+    page.append("</tr>\n");
+  }
+  page.append("</table>\n");
+}
+
+void KdaMap(std::string& page, const PageModel& m) {
+  page += "<section><h2>KDA codes</h2>\n<div class=\"wide\">";
+  KdaGrid(page, m, nullptr, "kda-all");
+  page += "</div>\n";
+  for (size_t i = 0; i < m.bands.size(); ++i) {
+    const std::string id = "kda-band-" + Number(static_cast<long>(i));
+    page += "<details><summary>Band " +
+            (m.bands[i].empty() ? "(no band)" : HtmlText(m.bands[i])) +
+            "</summary><div class=\"wide\">";
+    KdaGrid(page, m, &m.bands[i], id.c_str());
+    page += "</div></details>\n";
+  }
+  page += "</section>\n";
+}
+
+void Problems(std::string& page, const char* title,
+              const std::vector<ProblemRow>& rows) {
+  page += "<section><h2>" + std::string(title) + " (" +
+          Number(static_cast<long>(rows.size())) + ")</h2>\n";
+  if (rows.empty()) {
+    page += "<p>None.</p></section>\n";
+    return;
+  }
+  page +=
+      "<div class=\"wide\"><table><tr><th>#</th><th>Time (UTC)</th>"
+      "<th>Call</th><th>Band</th><th>Mode</th><th>Why</th></tr>\n";
+  for (const ProblemRow& r : rows) {
+    page += "<tr><td>" + Number(static_cast<long>(r.record)) + "</td><td>" +
+            r.time + "</td><td>" + HtmlText(r.call) + "</td><td>" +
+            HtmlText(r.band) + "</td><td>" + HtmlText(r.mode) + "</td><td>" +
+            HtmlText(r.reason);
+    if (!r.message.empty()) {
+      page += "<br><span lang=\"ru\">" + HtmlText(r.message) + "</span>";
+    }
+    page += "</td></tr>\n";
+  }
+  page += "</table></div></section>\n";
+}
+
+}  // namespace
+
+PageModel BuildPageModel(const SessionResult& result,
+                         const std::vector<AdifRecord>& records,
+                         const PageOptions& options) {
+  PageModel m;
+  m.own_call = options.own_call;
+  m.source = options.source;
+  m.category = result.category;
+  m.first_time = TimeOf(result.first_time);
+  m.last_time = TimeOf(result.last_time);
+  m.summary = SummaryRows(result.summary);
+  if (!m.summary.empty()) {
+    m.points = m.summary.back().points;
+    m.kda = m.summary.back().kda;
+  }
+  m.score = result.score;
+  m.bands = result.bands;
+  m.cells = result.tours;
+  m.kda_worked = result.kda_worked;
+  for (const auto& [tour, bands] : result.tours) {
+    TourColumn column;
+    column.tour = tour;
+    column.label = TourLabel(tour);
+    for (const auto& [band, cell] : bands) {
+      column.total.qsos += cell.qsos;
+      column.total.points += cell.points;
+      for (int i = 0; i < stats::kContestModeCount; ++i) {
+        column.total.by_mode[i] += cell.by_mode[i];
+      }
+    }
+    m.tours.push_back(column);
+  }
+  for (const QsoOutcome& q : result.findings) {
+    if (q.repeat) m.refused.push_back(RowOf(q, records, options.own_call));
+    if (q.duplicate) {
+      m.duplicates.push_back(RowOf(q, records, options.own_call));
+    }
+    if (q.problem) m.rejected.push_back(RowOf(q, records, options.own_call));
+  }
+  return m;
+}
+
+std::string RenderPage(const PageModel& m) {
+  std::string page;
+  page.reserve(size_t{64} << 10);
+  page += PageHead("ZELMAR TEST &mdash; " + HtmlText(m.own_call));
+  Header(page, m);
+  SummaryTable(page, m);
+  HeatMap(page, m);
+  RateChart(page, m);
+  KdaMap(page, m);
+  Problems(page, "Refused by the tour rule", m.refused);
+  Problems(page, "Duplicates", m.duplicates);
+  Problems(page, "Rejected QSOs", m.rejected);
+  page += "<footer><p>" + HtmlText(stats::kSummaryCredit) +
+          "</p></footer>\n</body></html>\n";
+  return page;
+}
+
+}  // namespace zelmar
