@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@
 #include "stats/core/replay_env.h"
 #include "stats/host_calls.h"
 #include "stats/plugin.h"
+#include "stats/test_support/memory_env.h"
 #include "tools/score/adif_reader.h"
 #include "tools/score/report_page.h"
+#include "tools/score/score_command.h"
 #include "tools/score/score_session.h"
 
 namespace zelmar {
@@ -156,19 +159,27 @@ void BM_GetResult(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(GetResult0(&score));
 }
 
-// (g) The score tool on a whole ADIF log: reading, the host session and
-// the HTML page.
+// (g) The score tool on a whole ADIF log, as zelmar-score runs it: reading,
+// the host session, the screen and the HTML page, with the files in the
+// benchmark's folder.
 void BM_ScoreTool(benchmark::State& state) {
-  const std::string adif = SyntheticAdif(Qsos(N(state)));
-  SessionOptions options;
-  options.own_call = "UA3ZZZ";
+  const std::string log = "bench-" + std::to_string(N(state)) + ".adi";
+  if (!stats::DefaultEnv()
+           ->WriteFile(log, SyntheticAdif(Qsos(N(state))))
+           .ok()) {
+    state.SkipWithError("cannot write the log");
+  }
+  ScoreOptions options;
+  options.log_path = log;
+  options.call = "UA3ZZZ";
+  options.out_dir = ".";  // the benchmark's folder, the current one
+  std::ostringstream out, err;
   for (auto _ : state) {
-    std::vector<AdifRecord> records;
-    AdifError error;
-    if (!ReadAdif(adif, &records, &error)) state.SkipWithError("bad ADIF");
-    const SessionResult result = RunSession(records, options);
-    benchmark::DoNotOptimize(RenderPage(
-        BuildPageModel(result, records, PageOptions{"UA3ZZZ", "bench"})));
+    out.str("");
+    const ToolStreams io{out, err};
+    if (RunScoreCommand(options, *stats::DefaultEnv(), io) != 0) {
+      state.SkipWithError(err.str().c_str());
+    }
   }
 }
 
@@ -180,7 +191,8 @@ void BM_ReportPage(benchmark::State& state) {
   std::vector<AdifRecord> records;
   AdifError error;
   if (!ReadAdif(adif, &records, &error)) state.SkipWithError("bad ADIF");
-  const SessionResult result = RunSession(records, options);
+  stats::testing::MemoryEnv files;
+  const SessionResult result = RunSession(records, options, files);
   for (auto _ : state) {
     benchmark::DoNotOptimize(RenderPage(
         BuildPageModel(result, records, PageOptions{"UA3ZZZ", "bench"})));

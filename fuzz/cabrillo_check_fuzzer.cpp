@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     }
     for (const zelmar::QsoVerdict& q : v.qsos) {
-      if (q.partner_qso != zelmar::kNoPartner &&
+      if (q.partner_qso != zelmar::kNoIndex &&
           (q.partner_log >= run.logs.size() ||
            q.partner_qso >= run.logs[q.partner_log].qsos.size())) {
         std::abort();

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     value.pop_back();
   }
   if (!env.WriteProfileString(section.c_str(), key.c_str(), value.c_str(),
-                              kFile)) {
+                              kFile)
+           .ok()) {
     std::abort();
   }
   if (env.ReadProfileString(section.c_str(), key.c_str(), "", kFile) != value) {

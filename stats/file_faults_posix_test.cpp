@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "stats/host_calls.h"
 #include "stats/core/env.h"
+#include "stats/host_calls.h"
 #include "stats/plugin.h"
 #include "stats/test_support/temp_dir.h"
 
@@ -203,8 +203,8 @@ TEST_F(FileFaultTest, PlantedLinksAndSpecialFiles) {
   OpenTo("outside");
   WriteBytes("outside/victim", "precious");
   OpenTo("outside/victim");
-  for (const char* name : {"tmp.tmp", "UA3A.cbr.tmp", "Plugins/LUMKA.ini.tmp",
-                           "UA3A.cbr"}) {
+  for (const char* name :
+       {"tmp.tmp", "UA3A.cbr.tmp", "Plugins/LUMKA.ini.tmp", "UA3A.cbr"}) {
     fs::create_symlink(dir_.path() / "outside/victim", name);
   }
   fs::create_symlink("/dev/zero", "cabrillo.ini");
@@ -244,8 +244,8 @@ TEST_F(FileFaultTest, FolderTakesNoNewFiles) {
        {"UA3A.cbr", "UA3A-ubn.txt", "tmp.tmp", "Plugins/LUMKA.ini"}) {
     OpenTo(file);
   }
-  const auto no_new_files = fs::perms::owner_all | fs::perms::others_read |
-                            fs::perms::others_exec;
+  const auto no_new_files =
+      fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
   fs::permissions("Plugins", no_new_files);
   fs::permissions(dir_.path(), no_new_files);
   EXPECT_EQ(InChild([] { return RunContest(1); }), "");
@@ -263,14 +263,16 @@ TEST(FileModeTest, RewriteKeepsThePermissionBits) {
   WriteBytes("Plugins/LUMKA.ini", "[Settings]\r\nEmail=a@b\r\n");
   fs::permissions("Plugins/LUMKA.ini",
                   fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(DefaultEnv()->WriteProfileString("Settings", "Email", "c@d",
-                                               "Plugins\\LUMKA.ini"));
+  ASSERT_TRUE(
+      DefaultEnv()
+          ->WriteProfileString("Settings", "Email", "c@d", "Plugins\\LUMKA.ini")
+          .ok());
   EXPECT_EQ(fs::status("Plugins/LUMKA.ini").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(ReadBytes("Plugins/LUMKA.ini"), "[Settings]\r\nEmail=c@d\r\n");
 
   const mode_t mask = umask(022);
-  ASSERT_TRUE(DefaultEnv()->ReplaceFile("new.cbr", {"x"}));
+  ASSERT_TRUE(DefaultEnv()->ReplaceFile("new.cbr", {"x"}).ok());
   umask(mask);
   EXPECT_EQ(fs::status("new.cbr").permissions(),
             fs::perms::owner_read | fs::perms::owner_write |

@@ -1,10 +1,16 @@
-// The Windows services the plug-in uses, called directly: the settings file
-// through kernel32's private-profile functions, files through the C
-// runtime, the replacing write through MoveFileExA.
+// The Windows services the plug-in and the tools use, called directly: the
+// settings file through kernel32's private-profile functions, files through
+// the C runtime, the replacing write through MoveFileExA, and folders
+// through kernel32's ANSI calls, so that names are the code page's text as
+// everywhere else in the host.
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "stats/core/env.h"
@@ -14,16 +20,62 @@
 namespace stats {
 namespace {
 
+// The C runtime's reason for the failure errno names.
+Status CrtFailure(int error) {
+  return Status::IoError(error != 0 ? std::strerror(error)
+                                    : "not written whole");
+}
+
+// kernel32's reason for its last failure, in the system's language.
+Status SystemFailure() {
+  const DWORD error = GetLastError();
+  char text[256] = "";
+  DWORD n =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' ||
+                   text[n - 1] == ' ' || text[n - 1] == '.')) {
+    text[--n] = '\0';
+  }
+  return Status::IoError(n > 0 ? text
+                               : "system error " + std::to_string(error));
+}
+
 bool WriteAll(std::FILE* file, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
-bool WriteWith(std::string_view path, const char* mode,
-               std::string_view bytes) {
+Status WriteWith(std::string_view path, const char* mode,
+                 std::string_view bytes) {
   std::FILE* file = std::fopen(std::string(path).c_str(), mode);
-  if (file == nullptr) return false;
+  if (file == nullptr) return CrtFailure(errno);
   const bool written = WriteAll(file, bytes);
-  return (std::fclose(file) == 0) && written;
+  const int error = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return Status::Ok();
+  return CrtFailure(written ? errno : error);
+}
+
+// Reads `file` to its end, appending to `bytes`; past `max_bytes` fails
+// with kTooLarge.
+Status ReadToEnd(std::FILE* file, uint64_t max_bytes, std::string* bytes) {
+  const size_t start = bytes->size();
+  char chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    if (bytes->size() - start + n > max_bytes) {
+      return Status::TooLarge("larger than the limit");
+    }
+    bytes->append(chunk, n);
+  }
+  return std::ferror(file) ? CrtFailure(errno) : Status::Ok();
+}
+
+FileKind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::kOther;
+  return FileKind::kRegular;
 }
 
 class WindowsEnv final : public Env {
@@ -46,33 +98,26 @@ class WindowsEnv final : public Env {
     MessageBoxA(nullptr, text, nullptr, MB_OK);
   }
 
-  bool ReadFile(std::string_view path, std::string* bytes) override {
+  Status ReadFile(std::string_view path, std::string* bytes) override {
     std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) return CrtFailure(errno);
     std::string read;
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-      read.append(chunk, n);
-      if (n < sizeof chunk) break;
-    }
-    const bool failed = std::ferror(file) != 0;
+    const Status status = ReadToEnd(file, UINT64_MAX, &read);
     std::fclose(file);
-    if (failed) return false;
-    bytes->append(read);
-    return true;
+    if (status.ok()) bytes->append(read);
+    return status;
   }
 
-  bool WriteFile(std::string_view path, std::string_view bytes) override {
+  Status WriteFile(std::string_view path, std::string_view bytes) override {
     return WriteWith(path, "wb", bytes);
   }
 
-  bool AppendFile(std::string_view path, std::string_view bytes) override {
+  Status AppendFile(std::string_view path, std::string_view bytes) override {
     return WriteWith(path, "ab", bytes);
   }
 
-  bool ReplaceFile(std::string_view path,
-                   std::initializer_list<std::string_view> pieces) override {
+  Status ReplaceFile(std::string_view path,
+                     std::initializer_list<std::string_view> pieces) override {
     return Replace(path, [&](std::FILE* file) {
       bool written = true;
       for (std::string_view piece : pieces) {
@@ -82,32 +127,14 @@ class WindowsEnv final : public Env {
     });
   }
 
-  bool ReplaceFileInPieces(std::string_view path,
-                           const PieceSource& next) override {
+  Status ReplaceFileInPieces(std::string_view path,
+                             const PieceSource& next) override {
     return Replace(path, [&](std::FILE* file) {
       bool written = true;
       std::string piece;
       while (written && next(&piece)) written = WriteAll(file, piece);
       return written;
     });
-  }
-
-  // Replaces `path` with what `write` writes to its file.
-  bool Replace(std::string_view path,
-               const std::function<bool(std::FILE*)>& write) {
-    const std::string target(path);
-    const std::string temporary = target + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = write(file);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed &&
-        MoveFileExA(temporary.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING) != 0) {
-      return true;
-    }
-    DeleteFileA(temporary.c_str());
-    return false;
   }
 
   std::string ReadProfileString(const char* section, const char* key,
@@ -120,14 +147,150 @@ class WindowsEnv final : public Env {
     return buffer;
   }
 
-  bool WriteProfileString(const char* section, const char* key,
-                          const char* value, const char* file) override {
-    return WritePrivateProfileStringA(section, key, value, file) != 0;
+  Status WriteProfileString(const char* section, const char* key,
+                            const char* value, const char* file) override {
+    return WritePrivateProfileStringA(section, key, value, file) != 0
+               ? Status::Ok()
+               : SystemFailure();
   }
+
+  Status ReadStream(std::string_view path, uint64_t max_bytes,
+                    std::string* bytes) override {
+    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    if (file == nullptr) return CrtFailure(errno);
+    const Status status = ReadMeasured(file, max_bytes, bytes);
+    std::fclose(file);
+    return status;
+  }
+
+  // Standard input in text mode would turn CR LF into LF.
+  Status ReadStandardInput(uint64_t max_bytes, std::string* bytes) override {
+    _setmode(_fileno(stdin), _O_BINARY);
+    return ReadMeasured(stdin, max_bytes, bytes);
+  }
+
+  Status GetFileInfo(std::string_view path, bool follow_links,
+                     FileInfo* info) override;
+  Status ListFolder(std::string_view path,
+                    std::vector<FolderEntry>* entries) override;
+  Status CreateFolder(std::string_view path) override;
+  Status EnterFolder(std::string_view path, std::string* absolute) override;
 
  private:
   static constexpr DWORD kReadRoom = kProfileBufferSize;
+
+  // ReadToEnd, with a regular file measured first.
+  static Status ReadMeasured(std::FILE* file, uint64_t max_bytes,
+                             std::string* bytes) {
+    const HANDLE handle =
+        reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (GetFileType(handle) == FILE_TYPE_DISK && GetFileSizeEx(handle, &size)) {
+      if (static_cast<uint64_t>(size.QuadPart) > max_bytes) {
+        return Status::TooLarge("larger than the limit");
+      }
+      bytes->reserve(bytes->size() + static_cast<size_t>(size.QuadPart));
+    }
+    return ReadToEnd(file, max_bytes, bytes);
+  }
+
+  // Replaces `path` with what `write` writes to its file.
+  Status Replace(std::string_view path,
+                 const std::function<bool(std::FILE*)>& write) {
+    const std::string target(path);
+    const std::string temporary = target + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return CrtFailure(errno);
+    const bool written = write(file);
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    Status status =
+        written && closed ? Status::Ok() : CrtFailure(written ? errno : error);
+    if (status.ok() && MoveFileExA(temporary.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING) == 0) {
+      status = SystemFailure();
+    }
+    if (!status.ok()) DeleteFileA(temporary.c_str());
+    return status;
+  }
 };
+
+Status WindowsEnv::GetFileInfo(std::string_view path, bool follow_links,
+                               FileInfo* info) {
+  *info = FileInfo();
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(std::string(path).c_str(), GetFileExInfoStandard,
+                            &data)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+      return Status::Ok();
+    }
+    SetLastError(error);
+    return SystemFailure();
+  }
+  info->kind = KindOf(follow_links ? data.dwFileAttributes &
+                                         ~FILE_ATTRIBUTE_REPARSE_POINT
+                                   : data.dwFileAttributes);
+  if (info->kind == FileKind::kRegular) {
+    info->size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+  }
+  return Status::Ok();
+}
+
+Status WindowsEnv::ListFolder(std::string_view path,
+                              std::vector<FolderEntry>* entries) {
+  entries->clear();
+  const std::string folder(path);
+  const bool ends_in_separator =
+      !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
+  const std::string prefix = ends_in_separator ? folder : folder + "\\";
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return SystemFailure();
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    entries->push_back({name, prefix + name, KindOf(found.dwFileAttributes)});
+  } while (FindNextFileA(search, &found));
+  const DWORD error = GetLastError();
+  FindClose(search);
+  if (error == ERROR_NO_MORE_FILES) return Status::Ok();
+  SetLastError(error);
+  return SystemFailure();
+}
+
+Status WindowsEnv::CreateFolder(std::string_view path) {
+  const std::string folder(path);
+  for (size_t end = folder.find_first_of("\\/", 1);;
+       end = folder.find_first_of("\\/", end + 1)) {
+    const std::string part = folder.substr(0, end);
+    // "C:" and "\\server\share" are not folders to make.
+    const bool root = part.size() == 2 && part[1] == ':';
+    if (!part.empty() && !root && !CreateDirectoryA(part.c_str(), nullptr) &&
+        GetLastError() != ERROR_ALREADY_EXISTS &&
+        GetLastError() != ERROR_ACCESS_DENIED) {
+      return SystemFailure();
+    }
+    if (end == std::string::npos) break;
+  }
+  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SystemFailure();
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Ok();
+  SetLastError(ERROR_DIRECTORY);
+  return SystemFailure();
+}
+
+Status WindowsEnv::EnterFolder(std::string_view path, std::string* absolute) {
+  Status status = CreateFolder(path);
+  if (!status.ok()) return status;
+  const std::string folder(path);
+  if (!SetCurrentDirectoryA(folder.c_str())) return SystemFailure();
+  char full[MAX_PATH * 4];
+  const DWORD n = GetCurrentDirectoryA(sizeof full, full);
+  if (n == 0 || n >= sizeof full) return SystemFailure();
+  *absolute = std::string(full, n);
+  return Status::Ok();
+}
 
 }  // namespace
 

@@ -104,4 +104,11 @@ std::string FormatCalendar(const CalendarTime& time, std::string_view pattern) {
   return text;
 }
 
+bool IsCalendarDate(long year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  int y, m, d;
+  CivilFromDays(DaysFromCivil(year, month, day), &y, &m, &d);
+  return y == year && m == month && d == day;
+}
+
 }  // namespace stats

@@ -37,6 +37,10 @@ constexpr double kMaxOleDate = 2958465.0;
 // or lies outside kMinOleDate to kMaxOleDate.
 std::optional<CalendarTime> ToCalendar(const COleDateTime& time);
 
+// Returns true when `day` is a day of `month` (1 to 12) in `year`, by the
+// proleptic Gregorian calendar.
+bool IsCalendarDate(long year, int month, int day);
+
 // The calendar arithmetic: days counted from 1 March of year 0 of the
 // proleptic Gregorian calendar (1970-01-01 is day 719468), to and from a
 // civil date.

@@ -70,5 +70,23 @@ TEST(DayNumberTest, RoundTripsThroughTheCalendar) {
   }
 }
 
+TEST(CalendarDateTest, KnowsTheLeapYearsAndTheMonthLengths) {
+  struct Case {
+    long year;
+    int month, day;
+    bool real;
+  };
+  const Case cases[] = {
+      {2024, 2, 29, true},  {2023, 2, 29, false}, {1900, 2, 29, false},
+      {2000, 2, 29, true},  {2026, 4, 30, true},  {2026, 4, 31, false},
+      {2026, 12, 31, true}, {2026, 13, 1, false}, {2026, 0, 1, false},
+      {2026, 1, 0, false},  {2026, 1, 32, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCalendarDate(c.year, c.month, c.day), c.real)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
 }  // namespace
 }  // namespace stats

@@ -113,7 +113,7 @@ std::string RunCase(Env& env, const Case& c, const std::string& file) {
   for (const Step& s : c.steps) {
     if (s.write) {
       transcript +=
-          env.WriteProfileString(s.section, s.key, s.value, file.c_str())
+          env.WriteProfileString(s.section, s.key, s.value, file.c_str()).ok()
               ? "w "
               : "w-failed ";
     } else {

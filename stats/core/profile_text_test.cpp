@@ -23,7 +23,7 @@ constexpr const char* kPath = "Plugins/LUMKA.ini";
 // The platform's settings functions, as the plug-in calls them.
 bool WriteIniValue(const char* section, const char* key, const char* value,
                    const char* file) {
-  return DefaultEnv()->WriteProfileString(section, key, value, file);
+  return DefaultEnv()->WriteProfileString(section, key, value, file).ok();
 }
 
 std::string ReadIniValue(const char* section, const char* key,

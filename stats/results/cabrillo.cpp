@@ -9,6 +9,7 @@
 
 #include "stats/core/ole_date.h"
 #include "stats/core/qso_rules.h"
+#include "stats/results/cabrillo_columns.h"
 
 namespace stats {
 namespace {
@@ -36,28 +37,9 @@ const HeaderRow kHeaderRows[] = {
     {"SOAPBOX: ", RowValue::kField, &LogHeader::soap_box},
 };
 
-// The QSO line, "QSO: %5i %2s %s %-13s %-3s %-6s %-13s %-3s %s": each
-// column's least width and alignment. A longer value widens the line.
-struct QsoColumn {
-  size_t width;
-  bool right_aligned;
-};
-
-constexpr QsoColumn kQsoColumns[] = {
-    {5, true},    // frequency in kHz
-    {2, true},    // mode
-    {0, false},   // date and time
-    {13, false},  // own call sign
-    {3, false},   // RST sent
-    {6, false},   // exchange sent
-    {13, false},  // call sign worked
-    {3, false},   // RST received
-    {0, false},   // exchange received
-};
-
-std::string DateTimeField(const COleDateTime& time) {
-  const std::optional<CalendarTime> t = ToCalendar(time);
-  return t ? FormatCalendar(*t, "%Y-%m-%d %H%M") : std::string();
+std::string TimeField(const std::optional<CalendarTime>& time,
+                      const char* pattern) {
+  return time ? FormatCalendar(*time, pattern) : std::string();
 }
 
 // Appends `text` padded with blanks on the right to at least `width`.
@@ -74,7 +56,7 @@ void AppendRight(std::string& line, std::string_view text, size_t width) {
 
 std::string ReadInsertFile(Env& env) {
   std::string bytes;
-  if (!env.ReadFile(kCabrilloInsertFile, &bytes)) {
+  if (!env.ReadFile(kCabrilloInsertFile, &bytes).ok()) {
     // Leave an empty file for the user to fill; never truncate one.
     env.AppendFile(kCabrilloInsertFile, {});
   }
@@ -86,25 +68,35 @@ std::string ReadInsertFile(Env& env) {
 void AddCabrilloLine(LineList& lines, std::string_view own_call,
                      const QsoView& qso) {
   const std::string frequency = std::to_string(qso.frequency_khz);
-  const std::string date_time = DateTimeField(qso.time);
+  const std::optional<CalendarTime> time = ToCalendar(qso.time);
+  const std::string date = TimeField(time, "%Y-%m-%d");
+  const std::string hour_minute = TimeField(time, "%H%M");
   const std::string_view values[] = {frequency,
                                      CabrilloModeOf(qso.mode),
-                                     date_time,
+                                     date,
+                                     hour_minute,
                                      own_call,
                                      qso.rst_sent,
                                      qso.exchange_sent,
                                      qso.call,
                                      qso.rst_received,
                                      qso.exchange_received};
-  static_assert(std::size(values) == std::size(kQsoColumns), "one per column");
+  static_assert(std::size(values) == kCabrilloColumnCount, "one per column");
   std::string line = "QSO:";
   line.reserve(96);
   for (size_t i = 0; i < std::size(values); ++i) {
+    // A QSO without a date leaves one empty field for date and time.
+    if (i == kTimeColumn && !time) continue;
     line.push_back(' ');
-    if (kQsoColumns[i].right_aligned) {
-      AppendRight(line, values[i], kQsoColumns[i].width);
+    const CabrilloColumnLayout& column = kCabrilloColumns[i];
+    // The date and time go as they are: only a year of four digits fills
+    // the date's width, and a padded short year would move the time.
+    const bool timed = i == kDateColumn || i == kTimeColumn;
+    const size_t width = timed ? 0 : column.width;
+    if (column.right_aligned) {
+      AppendRight(line, values[i], width);
     } else {
-      AppendLeft(line, values[i], kQsoColumns[i].width);
+      AppendLeft(line, values[i], width);
     }
   }
   line.append("\r\n");
@@ -124,8 +116,9 @@ std::string WriteCabrilloLog(Env& env, const LogHeader& header,
     head.append("\r\n");
   }
   const std::string insert = ReadInsertFile(env);
-  const bool written = env.ReplaceFile(
-      file_name, {head, insert, lines.joined(), "END-OF-LOG:\r\n"});
+  const bool written = env.ReplaceFile(file_name, {head, insert, lines.joined(),
+                                                   "END-OF-LOG:\r\n"})
+                           .ok();
   return (written ? "File produced: " : "File not produced: ") + file_name;
 }
 

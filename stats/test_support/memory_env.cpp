@@ -25,43 +25,75 @@ void MemoryEnv::StartProgram(const char* command_line) {
 
 void MemoryEnv::ShowMessage(const char* text) { messages.emplace_back(text); }
 
-bool MemoryEnv::ReadFile(std::string_view path, std::string* bytes) {
+Status MemoryEnv::ReadFile(std::string_view path, std::string* bytes) {
   const auto found = files.find(SlashPath(path));
-  if (found == files.end()) return false;
+  if (found == files.end()) {
+    return Status::IoError("No such file or directory");
+  }
   bytes->append(found->second);
-  return true;
+  return Status::Ok();
 }
 
-bool MemoryEnv::Writable(std::string_view path, std::string* key) const {
+Status MemoryEnv::Writable(std::string_view path, std::string* key) const {
   *key = SlashPath(path);
   const size_t slash = key->rfind('/');
   const std::string folder =
       slash == std::string::npos ? std::string() : key->substr(0, slash);
-  return folders.count(folder) != 0 && folders.count(*key) == 0;
+  if (folders.count(folder) == 0) {
+    return Status::IoError("No such file or directory");
+  }
+  if (folders.count(*key) != 0) return Status::IoError("Is a directory");
+  return Status::Ok();
 }
 
-bool MemoryEnv::WriteFile(std::string_view path, std::string_view bytes) {
+Status MemoryEnv::WriteFile(std::string_view path, std::string_view bytes) {
   std::string key;
-  if (!Writable(path, &key)) return false;
-  files[key].assign(bytes);
-  return true;
+  const Status status = Writable(path, &key);
+  if (status.ok()) files[key].assign(bytes);
+  return status;
 }
 
-bool MemoryEnv::AppendFile(std::string_view path, std::string_view bytes) {
+Status MemoryEnv::AppendFile(std::string_view path, std::string_view bytes) {
   std::string key;
-  if (!Writable(path, &key)) return false;
-  files[key].append(bytes);
-  return true;
+  const Status status = Writable(path, &key);
+  if (status.ok()) files[key].append(bytes);
+  return status;
 }
 
-bool MemoryEnv::ReplaceFile(std::string_view path,
-                            std::initializer_list<std::string_view> pieces) {
+Status MemoryEnv::ReplaceFile(std::string_view path,
+                              std::initializer_list<std::string_view> pieces) {
   std::string key;
-  if (!Writable(path, &key)) return false;
+  const Status status = Writable(path, &key);
+  if (!status.ok()) return status;
   std::string contents;
   for (std::string_view piece : pieces) contents.append(piece);
   files[key] = std::move(contents);
-  return true;
+  return status;
+}
+
+Status MemoryEnv::GetFileInfo(std::string_view path, bool, FileInfo* info) {
+  const std::string key = SlashPath(path);
+  *info = FileInfo();
+  if (folders.count(key) != 0) info->kind = FileKind::kFolder;
+  const auto found = files.find(key);
+  if (found != files.end()) *info = {FileKind::kRegular, found->second.size()};
+  return Status::Ok();
+}
+
+Status MemoryEnv::CreateFolder(std::string_view path) {
+  std::string key = SlashPath(path);
+  if (files.count(key) != 0) return Status::IoError("Not a directory");
+  for (size_t slash = key.find('/'); slash != std::string::npos;
+       slash = key.find('/', slash + 1)) {
+    folders.insert(key.substr(0, slash));
+  }
+  folders.insert(std::move(key));
+  return Status::Ok();
+}
+
+Status MemoryEnv::EnterFolder(std::string_view path, std::string* absolute) {
+  *absolute = "/memory/" + std::string(path);
+  return Status::Ok();
 }
 
 }  // namespace testing

@@ -32,16 +32,24 @@ class MemoryEnv : public Env {
   COleDateTime UtcNow() override { return now; }
   void StartProgram(const char* command_line) override;
   void ShowMessage(const char* text) override;
-  bool ReadFile(std::string_view path, std::string* bytes) override;
-  bool WriteFile(std::string_view path, std::string_view bytes) override;
-  bool AppendFile(std::string_view path, std::string_view bytes) override;
-  bool ReplaceFile(std::string_view path,
-                   std::initializer_list<std::string_view> pieces) override;
+  Status ReadFile(std::string_view path, std::string* bytes) override;
+  Status WriteFile(std::string_view path, std::string_view bytes) override;
+  Status AppendFile(std::string_view path, std::string_view bytes) override;
+  Status ReplaceFile(std::string_view path,
+                     std::initializer_list<std::string_view> pieces) override;
+
+  // Folders as `folders` has them; a file's size is its length.
+  Status GetFileInfo(std::string_view path, bool follow_links,
+                     FileInfo* info) override;
+  Status CreateFolder(std::string_view path) override;
+  // Paths stay relative: the current folder is the top, whatever `path`
+  // is, whose name `absolute` gets.
+  Status EnterFolder(std::string_view path, std::string* absolute) override;
 
  private:
   // Sets `key` to the slash form of `path`; returns false when its folder is
   // missing or a folder stands at that name.
-  bool Writable(std::string_view path, std::string* key) const;
+  Status Writable(std::string_view path, std::string* key) const;
 };
 
 }  // namespace testing

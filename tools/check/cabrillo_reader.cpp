@@ -45,24 +45,17 @@ size_t SplitColumns(std::string_view text, std::string_view* columns,
   return count;
 }
 
-// The plug-in's layout after "QSO:", "%5i %2s %s %-13s %-3s %-6s %-13s
-// %-3s %s", when no value is wider than its column: each column's start
-// and width, the last running to the end of the line.
-struct FixedColumn {
-  size_t start, width;
-};
-constexpr FixedColumn kFixedColumns[kQsoColumnCount] = {
-    {1, 5},  {7, 2},  {10, 10}, {21, 4}, {26, 13},
-    {40, 3}, {44, 6}, {51, 13}, {65, 3}, {69, 0}};
-
+// Reads the plug-in's own layout, each column at its place when no value
+// is wider than its column.
 bool SplitFixed(std::string_view text, std::string_view* columns) {
-  if (text.size() < kFixedColumns[kQsoColumnCount - 1].start) return false;
-  for (size_t i = 0; i < kQsoColumnCount; ++i) {
-    const FixedColumn& c = kFixedColumns[i];
+  constexpr size_t kLast = stats::kCabrilloColumnCount - 1;
+  if (text.size() < stats::CabrilloColumnStart(kLast)) return false;
+  for (size_t i = 0; i <= kLast; ++i) {
+    const size_t start = stats::CabrilloColumnStart(i);
+    const size_t width = stats::kCabrilloColumns[i].width;
     // Each column follows a blank.
-    if (!IsSpace(text[c.start - 1])) return false;
-    columns[i] =
-        Trim(c.width ? text.substr(c.start, c.width) : text.substr(c.start));
+    if (!IsSpace(text[start - 1])) return false;
+    columns[i] = Trim(width ? text.substr(start, width) : text.substr(start));
   }
   // Frequency, mode, date and time cannot be empty.
   for (size_t i = 0; i < 4; ++i) {
@@ -74,13 +67,6 @@ bool SplitFixed(std::string_view text, std::string_view* columns) {
 // 1970-01-01 in the days of stats::DaysFromCivil.
 constexpr long kUnixEpochDay = 719468;
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
-                                  31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // Splits the text after a QSO tag; returns false when it has no layout
 // this reader knows. A version 2.0 log is read in the plug-in's fixed
 // columns first: an empty RST or an exchange with a blank inside would
@@ -89,15 +75,16 @@ bool SplitQsoLine(std::string_view rest, bool fixed_first,
                   QsoColumns* columns) {
   *columns = QsoColumns();
   if (rest.size() > kMaxQsoLine) return false;
-  std::array<std::string_view, kQsoColumnCount + 1> c;
+  std::array<std::string_view, stats::kCabrilloColumnCount + 1> c;
   if (fixed_first && SplitFixed(rest, c.data())) {
-    std::copy_n(c.begin(), kQsoColumnCount, columns->begin());
+    std::copy_n(c.begin(), stats::kCabrilloColumnCount, columns->begin());
     return true;
   }
   const size_t n = SplitColumns(rest, c.data(), c.size());
-  if (n == kQsoColumnCount || n == kQsoColumnCount + 1 ||
+  if (n == stats::kCabrilloColumnCount ||
+      n == stats::kCabrilloColumnCount + 1 ||
       (!fixed_first && SplitFixed(rest, c.data()))) {
-    std::copy_n(c.begin(), kQsoColumnCount, columns->begin());
+    std::copy_n(c.begin(), stats::kCabrilloColumnCount, columns->begin());
     return true;
   }
   return false;
@@ -114,20 +101,22 @@ void ReadQsoLine(size_t start, std::string_view rest, bool fixed_first,
         static_cast<uint16_t>(column.empty() ? 0 : column.data() - rest.data());
     *size = static_cast<uint16_t>(column.size());
   };
-  keep(c[kCall], &q->call_at, &q->call_size);
-  keep(c[kExchangeSent], &q->sent_at, &q->sent_size);
-  keep(c[kExchangeReceived], &q->received_at, &q->received_size);
-  const std::optional<int32_t> minute = MinuteOf(c[kDate], c[kTime]);
-  if (!minute || !stats::AllDigits(c[kFrequency]) || c[kFrequency].size() > 9 ||
-      c[kCall].empty()) {
+  keep(c[stats::kCallColumn], &q->call_at, &q->call_size);
+  keep(c[stats::kExchangeSentColumn], &q->sent_at, &q->sent_size);
+  keep(c[stats::kExchangeReceivedColumn], &q->received_at, &q->received_size);
+  const std::optional<int32_t> minute =
+      MinuteOf(c[stats::kDateColumn], c[stats::kTimeColumn]);
+  if (!minute || !stats::AllDigits(c[stats::kFrequencyColumn]) ||
+      c[stats::kFrequencyColumn].size() > 9 || c[stats::kCallColumn].empty()) {
     return;
   }
   q->parsed = true;
   q->minute = *minute;
-  q->frequency_khz = static_cast<uint32_t>(stats::DigitsValue(c[kFrequency]));
+  q->frequency_khz =
+      static_cast<uint32_t>(stats::DigitsValue(c[stats::kFrequencyColumn]));
   q->band = static_cast<int8_t>(BandOfFrequency(q->frequency_khz));
-  q->mode = static_cast<int8_t>(
-      stats::ContestModeIndexOfCabrillo(stats::AsciiUpper(c[kModeColumn])));
+  q->mode = static_cast<int8_t>(stats::ContestModeIndexOfCabrillo(
+      stats::AsciiUpper(c[stats::kModeColumn])));
 }
 
 // Splits "TAG: value" into the upper-cased tag and the trimmed value.
@@ -202,8 +191,8 @@ std::optional<int32_t> MinuteOf(std::string_view date, std::string_view time) {
             day = stats::DigitsValue(date.substr(8, 2));
   const int hour = stats::DigitsValue(time.substr(0, 2)),
             minute = stats::DigitsValue(time.substr(2));
-  if (year < 1970 || year > 2099 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month) || hour > 23 || minute > 59) {
+  if (year < 1970 || year > 2099 || !stats::IsCalendarDate(year, month, day) ||
+      hour > 23 || minute > 59) {
     return std::nullopt;
   }
   return static_cast<int32_t>(

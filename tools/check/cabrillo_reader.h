@@ -18,22 +18,9 @@
 #include <string_view>
 #include <vector>
 
-namespace zelmar {
+#include "stats/results/cabrillo_columns.h"
 
-// The columns of a QSO line, in order.
-enum QsoColumn {
-  kFrequency,
-  kModeColumn,
-  kDate,
-  kTime,
-  kOwnCall,
-  kRstSent,
-  kExchangeSent,
-  kCall,
-  kRstReceived,
-  kExchangeReceived,
-  kQsoColumnCount
-};
+namespace zelmar {
 
 // One QSO: or X-QSO: line, kept small: a million of them must fit beside
 // the logs' bytes, so its columns are split again when they are read
@@ -56,7 +43,7 @@ struct CabrilloQso {
 };
 
 // The columns of a QSO line, all empty when it cannot be split.
-using QsoColumns = std::array<std::string_view, kQsoColumnCount>;
+using QsoColumns = std::array<std::string_view, stats::kCabrilloColumnCount>;
 
 // Why a file cannot be taken as a log of this contest.
 enum class LogRefusal {

@@ -44,7 +44,7 @@ TEST(CabrilloReaderTest, ReadsTheLogThePluginWrites) {
   EXPECT_TRUE(second.parsed);
   EXPECT_EQ(second.mode, 2);  // RY
   EXPECT_EQ(log.Call(second), "UA1ABC/P");
-  EXPECT_EQ(log.Columns(second)[kRstSent], "");
+  EXPECT_EQ(log.Columns(second)[stats::kRstSentColumn], "");
   EXPECT_EQ(log.ExchangeReceived(second), "B 12");
   EXPECT_EQ(log.ExchangeSent(second), "A01");
   EXPECT_EQ(second.minute - first.minute, 61);

@@ -46,12 +46,13 @@ class QsoTexts {
       return;
     }
     const QsoColumns c = log.Columns(q);
-    call = c[kCall];
-    received = c[kExchangeReceived];
-    mode = c[kModeColumn];
-    frequency = c[kFrequency];
-    if (!c[kDate].empty()) {
-      joined_time_ = std::string(c[kDate]) + " " + std::string(c[kTime]);
+    call = c[stats::kCallColumn];
+    received = c[stats::kExchangeReceivedColumn];
+    mode = c[stats::kModeColumn];
+    frequency = c[stats::kFrequencyColumn];
+    if (!c[stats::kDateColumn].empty()) {
+      joined_time_ = std::string(c[stats::kDateColumn]) + " " +
+                     std::string(c[stats::kTimeColumn]);
     }
     time = joined_time_;
   }
@@ -179,8 +180,8 @@ void PrepareReports(CheckRun& run) {
     for (uint32_t k = 0; k < v.qsos.size(); ++k) {
       const uint32_t other = v.qsos[k].partner_log;
       // A removed QSO, or a kept one whose evidence names the other log.
-      if (other != kNoPartner && other != log && !run.logs[log].qsos[k].extra &&
-          (Removed(v.qsos[k].status) || v.qsos[k].detail != kNoPartner)) {
+      if (other != kNoIndex && other != log && !run.logs[log].qsos[k].extra &&
+          (Removed(v.qsos[k].status) || v.qsos[k].detail != kNoIndex)) {
         run.mentions[other].push_back({log, k});
       }
     }
@@ -244,7 +245,7 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
     out += ',';
     AppendCsvLogField(out, DetailOf(verdict, v));
     out += ',';
-    if (v.partner_log != kNoPartner) out += calls[v.partner_log];
+    if (v.partner_log != kNoIndex) out += calls[v.partner_log];
     out += "\r\n";
   }
 }
@@ -279,30 +280,31 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
   const auto write = [&] {
     size_t log = 0;
     bool header = true;
-    const bool written = env.ReplaceFileInPieces(path, [&](std::string* piece) {
-      piece->clear();
-      if (header) {
-        header = false;
-        *piece =
-            "file,line,call,worked,band,mode,time,received,status,detail,"
-            "partner\r\n";
-        return true;
-      }
-      if (log == logs) return false;
-      if (!helped || log % 2 == 0) {
-        AppendQsoRows(*piece, run, log, calls);
-      } else {
-        while (made_upto.load(std::memory_order_acquire) <= log) {
-          YieldThread();
-        }
-        piece->swap(made[log]);
-        std::string().swap(made[log]);
-      }
-      taken_upto.store(++log, std::memory_order_release);
-      return true;
-    });
+    const stats::Status written =
+        env.ReplaceFileInPieces(path, [&](std::string* piece) {
+          piece->clear();
+          if (header) {
+            header = false;
+            *piece =
+                "file,line,call,worked,band,mode,time,received,status,detail,"
+                "partner\r\n";
+            return true;
+          }
+          if (log == logs) return false;
+          if (!helped || log % 2 == 0) {
+            AppendQsoRows(*piece, run, log, calls);
+          } else {
+            while (made_upto.load(std::memory_order_acquire) <= log) {
+              YieldThread();
+            }
+            piece->swap(made[log]);
+            std::string().swap(made[log]);
+          }
+          taken_upto.store(++log, std::memory_order_release);
+          return true;
+        });
     stop.store(true);  // a failed write stops early: so does the maker
-    return written;
+    return written.ok();
   };
   bool written = false;
   if (!helped) {
@@ -326,7 +328,7 @@ std::string ResultsCsv(const CheckRun& run) {
   for (const char* word : kStatusWords) csv += std::string(",") + word;
   csv += ",clock_offset\r\n";
   for (const CheckedFile& file : run.files) {
-    if (file.log == kNoPartner) {
+    if (file.log == kNoIndex) {
       csv += "," + std::string(",") + CsvLogField(file.name) + ",refused," +
              CsvField(file.refusal) + std::string(7 + kQsoStatusCount, ',') +
              "\r\n";
@@ -437,7 +439,7 @@ void PrintCheckSummary(std::ostream& os, const CheckRun& run,
      << (run.logs.size() == 1 ? "" : "s") << " checked, " << refused << " file"
      << (refused == 1 ? "" : "s") << " refused\n";
   for (const CheckedFile& file : run.files) {
-    if (file.log == kNoPartner) {
+    if (file.log == kNoIndex) {
       os << "  refused " << Shown(file.path) << ": " << file.refusal << "\n";
     }
   }

@@ -23,10 +23,10 @@ namespace zelmar {
 
 // One file named on the command line or found in a folder.
 struct CheckedFile {
-  std::string path;           // as given or found
-  std::string name;           // without its folder
-  std::string refusal;        // why it was not taken; "" when it was
-  uint32_t log = kNoPartner;  // its index in CheckRun::logs when taken
+  std::string path;         // as given or found
+  std::string name;         // without its folder
+  std::string refusal;      // why it was not taken; "" when it was
+  uint32_t log = kNoIndex;  // its index in CheckRun::logs when taken
 };
 
 struct CheckRun {

@@ -79,7 +79,7 @@ std::string ResultsPage(const CheckRun& run) {
         "<section><h2>Refused files</h2><table>\n"
         "<tr><th>File</th><th>Reason</th></tr>\n";
     for (const CheckedFile& file : run.files) {
-      if (file.log != kNoPartner) continue;
+      if (file.log != kNoIndex) continue;
       page += "<tr><td>" + HtmlText(file.name) + "</td><td>" +
               HtmlText(file.refusal) + "</td></tr>\n";
     }

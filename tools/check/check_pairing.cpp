@@ -64,7 +64,7 @@ void TakeNearestFirst(std::vector<Pair>& pairs,
                       std::vector<uint32_t>* partner) {
   std::sort(pairs.begin(), pairs.end());
   for (const Pair& p : pairs) {
-    if ((*partner)[p.a] == kNone && (*partner)[p.b] == kNone) {
+    if ((*partner)[p.a] == kNoIndex && (*partner)[p.b] == kNoIndex) {
       (*partner)[p.a] = p.b;
       (*partner)[p.b] = p.a;
     }
@@ -93,7 +93,7 @@ ExactPairing::ExactPairing(const std::vector<Entry>& entries,
   // sort), then each bucket on its own, on every core; the buckets are
   // small, so this is several times faster than one sort of them all.
   const auto pairable = [&](const Entry& e) {
-    return e.worked != e.owner && log_of_call[e.worked] != kNone;
+    return e.worked != e.owner && log_of_call[e.worked] != kNoIndex;
   };
   std::vector<uint32_t> bucket_start(log_of_call.size() + 1, 0);
   for (const Entry& e : entries) {
@@ -140,7 +140,7 @@ ExactPairing::ExactPairing(const std::vector<Entry>& entries,
 }
 
 std::vector<uint32_t> ExactPairing::PairWithin(int64_t window) const {
-  std::vector<uint32_t> partner(entries_.size(), kNone);
+  std::vector<uint32_t> partner(entries_.size(), kNoIndex);
   // The groups share no entry: slices of them are paired on every core.
   constexpr size_t kSlices = 64;
   ParallelFor(
@@ -201,7 +201,7 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
       [&](size_t log) {
         std::vector<int64_t> differences;
         for (size_t i = first_entry[log]; i < first_entry[log + 1]; ++i) {
-          if (partner[i] == kNone) continue;
+          if (partner[i] == kNoIndex) continue;
           const Entry& other = entries[partner[i]];
           differences.push_back(entries[i].minute -
                                 (other.minute - corrected[other.log]));
@@ -232,7 +232,7 @@ class NearCalls {
         shortened_[call.substr(0, i) + call.substr(i + 1)].push_back(log);
       }
     }
-    log_of_call_.assign(calls.size(), kNone);
+    log_of_call_.assign(calls.size(), kNoIndex);
     for (uint32_t log = 0; log < log_calls.size(); ++log) {
       log_of_call_[log_calls[log]] = log;
     }
@@ -247,8 +247,8 @@ class NearCalls {
     if (call.size() > kMaxCallForSearch) return near;
     const auto add_call = [&](const std::string& text) {
       const uint32_t other = calls_.Find(text);
-      if (other != kNone && other < log_of_call_.size() &&
-          log_of_call_[other] != kNone) {
+      if (other != kNoIndex && other < log_of_call_.size() &&
+          log_of_call_[other] != kNoIndex) {
         near.push_back(log_of_call_[other]);
       }
     };
@@ -293,7 +293,7 @@ void PairOneOff(const std::vector<Entry>& entries,
   // The free entries of each log, by band, mode and time.
   std::vector<uint32_t> free;
   for (uint32_t i = 0; i < entries.size(); ++i) {
-    if ((*partner)[i] == kNone) free.push_back(i);
+    if ((*partner)[i] == kNoIndex) free.push_back(i);
   }
   const auto order = [&](uint32_t a, uint32_t b) {
     const Entry &x = entries[a], &y = entries[b];

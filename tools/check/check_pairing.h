@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "stats/core/text.h"
+#include "tools/check/check_rules.h"
 
 namespace zelmar {
-
-// No entry, call or partner.
-inline constexpr uint32_t kNone = UINT32_MAX;
 
 // Returns `raw` trimmed and upper-cased, in `scratch` only when it must
 // change.
@@ -46,7 +44,7 @@ class CallTable {
   uint32_t Intern(std::string_view call, size_t hash) {
     if (2 * (texts_.size() + 1) > slots_.size()) Grow();
     size_t at = hash & (slots_.size() - 1);
-    for (; slots_[at] != kNone; at = (at + 1) & (slots_.size() - 1)) {
+    for (; slots_[at] != kNoIndex; at = (at + 1) & (slots_.size() - 1)) {
       const uint32_t id = slots_[at];
       if (hashes_[id] == hash && texts_[id] == call) return id;
     }
@@ -58,14 +56,14 @@ class CallTable {
   }
 
   uint32_t Find(std::string_view call) const {
-    if (slots_.empty()) return kNone;
+    if (slots_.empty()) return kNoIndex;
     const size_t hash = Hash(call);
-    for (size_t at = hash & (slots_.size() - 1); slots_[at] != kNone;
+    for (size_t at = hash & (slots_.size() - 1); slots_[at] != kNoIndex;
          at = (at + 1) & (slots_.size() - 1)) {
       const uint32_t id = slots_[at];
       if (hashes_[id] == hash && texts_[id] == call) return id;
     }
-    return kNone;
+    return kNoIndex;
   }
 
   const std::string& Text(uint32_t id) const { return texts_[id]; }
@@ -74,10 +72,10 @@ class CallTable {
  private:
   // Open addressing, at most half full, linear probing.
   void Grow() {
-    slots_.assign(std::max<size_t>(64, slots_.size() * 2), kNone);
+    slots_.assign(std::max<size_t>(64, slots_.size() * 2), kNoIndex);
     for (uint32_t id = 0; id < texts_.size(); ++id) {
       size_t at = hashes_[id] & (slots_.size() - 1);
-      while (slots_[at] != kNone) at = (at + 1) & (slots_.size() - 1);
+      while (slots_[at] != kNoIndex) at = (at + 1) & (slots_.size() - 1);
       slots_[at] = id;
     }
   }
@@ -111,7 +109,7 @@ class ExactPairing {
   ExactPairing(const std::vector<Entry>& entries,
                const std::vector<uint32_t>& log_of_call, size_t threads);
 
-  // Returns the partner of every entry, kNone for none, for entries within
+  // Returns the partner of every entry, kNoIndex for none, for entries within
   // `window` minutes of each other's times as they stand.
   std::vector<uint32_t> PairWithin(int64_t window) const;
 

@@ -9,6 +9,10 @@
 
 namespace zelmar {
 
+// The one value of every index the check keeps (a log, a QSO line, an
+// entry, a call, a detail, a file's log) that means none.
+inline constexpr uint32_t kNoIndex = UINT32_MAX;
+
 struct ContestBand {
   const char* name;            // as the results show it
   uint32_t low_khz, high_khz;  // both ends belong to the band

@@ -59,7 +59,7 @@ std::unordered_map<uint32_t, Absent> AbsentStations(
   };
   std::vector<Named> named;
   for (const Entry& e : entries) {
-    if (log_of_call[e.worked] != kNone) continue;
+    if (log_of_call[e.worked] != kNoIndex) continue;
     named.push_back({e.worked, e.log, e.received});
   }
   std::sort(named.begin(), named.end());
@@ -70,7 +70,7 @@ std::unordered_map<uint32_t, Absent> AbsentStations(
     size_t end = begin;
     std::fill(per_code.begin(), per_code.end(), 0);
     Absent a;
-    uint32_t last_log = kNone;
+    uint32_t last_log = kNoIndex;
     for (; end < named.size() && named[end].call == named[begin].call; ++end) {
       if (named[end].log != last_log) ++a.logs;
       last_log = named[end].log;
@@ -126,7 +126,7 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
   std::vector<size_t> tour_hashes;
   size_t slot_count = 16;
   while (slot_count < 2 * log.qsos.size()) slot_count *= 2;
-  std::vector<uint32_t> slots(slot_count, kNone);
+  std::vector<uint32_t> slots(slot_count, kNoIndex);
   std::deque<std::string> upper_cased;  // calls the tours view
   std::string scratch;
   for (size_t i = 0; i < log.qsos.size(); ++i) {
@@ -138,7 +138,7 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
       SetDetail(verdict, v, "cannot be parsed");
     } else if (q.mode < 0) {
       SetDetail(verdict, v,
-                "mode " + std::string(log.Columns(q)[kModeColumn]) +
+                "mode " + std::string(log.Columns(q)[stats::kModeColumn]) +
                     " is not CW, PH or RY");
     } else if (q.band < 0) {
       SetDetail(verdict, v,
@@ -157,11 +157,11 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
       const Tour tour{call, q.minute / 60, q.band, q.mode};
       const size_t hash = TourHash()(tour);
       size_t at = hash & (slot_count - 1);
-      while (slots[at] != kNone &&
+      while (slots[at] != kNoIndex &&
              !(tour_hashes[slots[at]] == hash && tours[slots[at]] == tour)) {
         at = (at + 1) & (slot_count - 1);
       }
-      if (slots[at] == kNone) {
+      if (slots[at] == kNoIndex) {
         slots[at] = static_cast<uint32_t>(tours.size());
         tours.push_back(tour);
         tour_hashes.push_back(hash);
@@ -217,6 +217,247 @@ std::vector<std::vector<size_t>> DuplicateCalls(
   return groups;
 }
 
+namespace {
+
+// Step 1's product: the flat table of entries of all logs, log by log (so
+// each log's are contiguous), with the calls interned.
+struct EntryTable {
+  CallTable calls;
+  std::vector<uint32_t> log_calls;    // each log's own call id
+  std::vector<uint32_t> log_of_call;  // call id -> its log, or kNoIndex
+  // The entries of log l are [first_entry[l], first_entry[l + 1]).
+  std::vector<size_t> first_entry;
+  std::vector<Entry> entries;
+  std::vector<std::vector<uint32_t>> entry_of;  // log, line -> its entry
+};
+
+bool IsEntry(const CabrilloQso& q) {
+  return q.parsed && q.band >= 0 && q.mode >= 0;
+}
+
+// Counts each log's entries, on every core, into first_entry.
+void PlaceEntries(const std::vector<CabrilloLog>& logs, size_t threads,
+                  EntryTable& t) {
+  t.first_entry.assign(logs.size() + 1, 0);
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        for (const CabrilloQso& q : logs[l].qsos) {
+          t.first_entry[l + 1] += IsEntry(q);
+        }
+      },
+      threads);
+  for (size_t l = 0; l < logs.size(); ++l) {
+    t.first_entry[l + 1] += t.first_entry[l];
+  }
+}
+
+// Fills log l's entries, leaving each worked call's text and hash in
+// `worked` and `hashes` for interning; upper-cased calls are kept in
+// `upper_cased`.
+void FillEntries(const CabrilloLog& log, uint32_t l, EntryTable& t,
+                 std::vector<std::string_view>& worked,
+                 std::vector<size_t>& hashes,
+                 std::deque<std::string>& upper_cased) {
+  t.entry_of[l].assign(log.qsos.size(), kNoIndex);
+  std::string scratch;
+  size_t next = t.first_entry[l];
+  for (uint32_t k = 0; k < log.qsos.size(); ++k) {
+    const CabrilloQso& q = log.qsos[k];
+    if (!IsEntry(q)) continue;
+    t.entry_of[l][k] = static_cast<uint32_t>(next);
+    std::string_view call = NormalCall(log.Call(q), &scratch);
+    if (call.data() == scratch.data()) call = upper_cased.emplace_back(scratch);
+    worked[next] = call;
+    hashes[next] = CallTable::Hash(call);
+    t.entries[next++] = {l,
+                         k,
+                         t.log_calls[l],
+                         kNoIndex,
+                         q.minute,
+                         static_cast<uint8_t>(q.band),
+                         static_cast<uint8_t>(q.mode),
+                         static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
+                             log.ExchangeSent(q))),
+                         static_cast<int16_t>(stats::KdaCodeIndexOfExchange(
+                             log.ExchangeReceived(q)))};
+  }
+}
+
+// Step 1: the entries, filled on every core; only the calls are interned
+// one by one, from hashes made before.
+EntryTable BuildEntries(const std::vector<CabrilloLog>& logs, size_t threads) {
+  EntryTable t;
+  for (const CabrilloLog& log : logs) {
+    t.log_calls.push_back(t.calls.Intern(log.call));
+  }
+  PlaceEntries(logs, threads, t);
+  t.entries.resize(t.first_entry.back());
+  t.entry_of.resize(logs.size());
+  std::vector<std::string_view> worked(t.entries.size());
+  std::vector<size_t> hashes(t.entries.size());
+  std::vector<std::deque<std::string>> upper_cased(logs.size());
+  ParallelFor(
+      logs.size(),
+      [&](size_t l) {
+        FillEntries(logs[l], static_cast<uint32_t>(l), t, worked, hashes,
+                    upper_cased[l]);
+      },
+      threads);
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    t.entries[i].worked = t.calls.Intern(worked[i], hashes[i]);
+  }
+  t.log_of_call.assign(t.calls.size(), kNoIndex);
+  for (uint32_t l = 0; l < logs.size(); ++l) t.log_of_call[t.log_calls[l]] = l;
+  return t;
+}
+
+// Step 2: each log's clock error, from pairs on the times as logged,
+// searched wide, then once more against the partners' corrected clocks;
+// the entries' times are corrected. Sets how many pairs each rests on.
+std::vector<int> CorrectClocks(EntryTable& t, const ExactPairing& exact,
+                               const CheckLimits& limits, size_t logs,
+                               size_t threads, std::vector<int>* pair_counts) {
+  const std::vector<uint32_t> partner =
+      exact.PairWithin(limits.offset_search_minutes);
+  std::vector<int> offsets(logs, 0);
+  for (int round = 0; round < 2; ++round) {
+    offsets = ClockOffsets(t.entries, t.first_entry, partner, logs, offsets,
+                           limits.offset_min_qsos, threads, pair_counts);
+  }
+  for (Entry& e : t.entries) e.minute -= offsets[e.log];
+  return offsets;
+}
+
+// Steps 3 and 4's product: each entry's partner, whether the pair is exact,
+// and what the logs say of each station that sent no log.
+struct Pairs {
+  std::vector<uint32_t> partner;
+  std::vector<bool> exact;
+  std::unordered_map<uint32_t, Absent> absent;
+};
+
+// Steps 3 and 4: exact pairs on corrected times, then one-off pairs for
+// what is left, beside what the logs say of stations without one (the two
+// are independent: worked out side by side).
+Pairs PairEntries(const EntryTable& t, const ExactPairing& exact,
+                  const std::vector<CabrilloLog>& logs,
+                  const CheckLimits& limits, size_t threads) {
+  Pairs p;
+  p.partner = exact.PairWithin(limits.window_minutes);
+  p.exact.resize(t.entries.size());
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    p.exact[i] = p.partner[i] != kNoIndex;
+  }
+  ParallelFor(
+      2,
+      [&](size_t job) {
+        if (job == 0) {
+          PairOneOff(t.entries, t.log_calls, t.calls, limits.window_minutes,
+                     &p.partner);
+        } else {
+          p.absent = AbsentStations(t.entries, logs, t.log_of_call,
+                                    limits.exchange_agreement);
+        }
+      },
+      threads == 1 ? 1 : 2);
+  return p;
+}
+
+// Step 5 for a line with a partner: ok, or busted on either side's copy.
+void JudgeWithPartner(const std::vector<CabrilloLog>& logs, const EntryTable& t,
+                      const Pairs& p, uint32_t self, LogVerdict& verdict,
+                      QsoVerdict& v) {
+  const Entry& x = t.entries[self];
+  const Entry& y = t.entries[p.partner[self]];
+  const CabrilloLog& their_log = logs[y.log];
+  const CabrilloQso& theirs = their_log.qsos[y.qso];
+  const std::string& other = their_log.call;
+  const std::string_view received =
+      logs[x.log].ExchangeReceived(logs[x.log].qsos[x.qso]);
+  v.partner_log = y.log;
+  v.partner_qso = y.qso;
+  // Two codes compare as indices; anything else as normalised text.
+  const bool same_exchange =
+      y.sent >= 0 && x.received >= 0
+          ? y.sent == x.received
+          : stats::SameExchange(their_log.ExchangeSent(theirs), received);
+  if (!p.exact[self] && x.worked != t.log_calls[y.log]) {
+    v.status = QsoStatus::kBustedCall;
+    SetDetail(verdict, v, "should be " + other);
+  } else if (!same_exchange) {
+    v.status = QsoStatus::kBustedExchange;
+    SetDetail(verdict, v,
+              other + " sent " +
+                  stats::NormaliseExchange(their_log.ExchangeSent(theirs)) +
+                  ", you copied " + stats::NormaliseExchange(received));
+  } else if (!p.exact[self]) {
+    std::string scratch;
+    SetDetail(verdict, v,
+              other + " logged you as " +
+                  std::string(NormalCall(their_log.Call(theirs), &scratch)));
+  }
+}
+
+// Step 5 for a line without a partner: nil when the station sent a log,
+// else by what the other logs say of it.
+void JudgeWithoutPartner(const std::vector<CabrilloLog>& logs,
+                         const EntryTable& t, const Pairs& p, uint32_t self,
+                         LogVerdict& verdict, QsoVerdict& v) {
+  const Entry& x = t.entries[self];
+  const std::string& worked = t.calls.Text(x.worked);
+  if (t.log_of_call[x.worked] != kNoIndex) {
+    v.status = QsoStatus::kNil;
+    SetDetail(verdict, v, "not in " + Possessive(worked) + " log");
+    v.partner_log = t.log_of_call[x.worked];
+    return;
+  }
+  const Absent& a = p.absent.at(x.worked);
+  const std::string_view received =
+      logs[x.log].ExchangeReceived(logs[x.log].qsos[x.qso]);
+  if (a.agreed >= 0 && x.received != a.agreed) {
+    v.status = QsoStatus::kBustedExchange;
+    SetDetail(verdict, v,
+              std::to_string(a.agreeing) + " logs agree " + worked + " sent " +
+                  stats::KdaCodeAt(a.agreed) + ", you copied " +
+                  stats::NormaliseExchange(received));
+  } else if (a.logs >= 2) {
+    v.status = QsoStatus::kUnchecked;
+    SetDetail(
+        verdict, v,
+        worked + " sent no log; " + std::to_string(a.logs) + " logs name it");
+  } else {
+    v.status = QsoStatus::kUnique;
+    SetDetail(verdict, v, worked + " sent no log and is in no other");
+  }
+}
+
+// Step 5 for log l: each line that passed the rules of one log is judged
+// from its partner, then the log is counted and scored.
+void JudgeLog(const std::vector<CabrilloLog>& logs, const EntryTable& t,
+              const Pairs& p, uint32_t l, LogVerdict& verdict) {
+  const CabrilloLog& log = logs[l];
+  for (uint32_t k = 0; k < log.qsos.size(); ++k) {
+    QsoVerdict& v = verdict.qsos[k];
+    if (log.qsos[k].extra || v.status != QsoStatus::kOk) continue;
+    const uint32_t self = t.entry_of[l][k];
+    if (p.partner[self] != kNoIndex) {
+      JudgeWithPartner(logs, t, p, self, verdict, v);
+    } else {
+      JudgeWithoutPartner(logs, t, p, self, verdict, v);
+    }
+  }
+  for (size_t k = 0; k < log.qsos.size(); ++k) {
+    if (log.qsos[k].extra) continue;
+    ++verdict.qso_lines;
+    ++verdict.counts[static_cast<int>(verdict.qsos[k].status)];
+    verdict.counted += Counts(verdict.qsos[k].status);
+  }
+  verdict.score = ScoreOf(log, verdict.qsos);
+}
+
+}  // namespace
+
 std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
                                   const CheckLimits& limits,
                                   std::vector<LogVerdict> alone) {
@@ -230,180 +471,18 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
         logs.size(), [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); },
         threads);
   }
-
-  CallTable calls;
-  std::vector<uint32_t> log_calls;
-  for (const CabrilloLog& log : logs) {
-    log_calls.push_back(calls.Intern(log.call));
-  }
-  // The entries, log by log (so each log's are contiguous), filled on every
-  // core; only the calls are interned one by one, from hashes made before.
-  std::vector<size_t> first_entry(logs.size() + 1, 0);
-  ParallelFor(
-      logs.size(),
-      [&](size_t l) {
-        for (const CabrilloQso& q : logs[l].qsos) {
-          first_entry[l + 1] += q.parsed && q.band >= 0 && q.mode >= 0;
-        }
-      },
-      threads);
-  for (size_t l = 0; l < logs.size(); ++l) {
-    first_entry[l + 1] += first_entry[l];
-  }
-  std::vector<Entry> entries(first_entry.back());
-  std::vector<std::vector<uint32_t>> entry_of(logs.size());
-  {
-    std::vector<std::string_view> worked(entries.size());
-    std::vector<size_t> hashes(entries.size());
-    std::vector<std::deque<std::string>> upper_cased(logs.size());
-    ParallelFor(
-        logs.size(),
-        [&](size_t l) {
-          const CabrilloLog& log = logs[l];
-          entry_of[l].assign(log.qsos.size(), kNone);
-          std::string scratch;
-          size_t next = first_entry[l];
-          for (uint32_t k = 0; k < log.qsos.size(); ++k) {
-            const CabrilloQso& q = log.qsos[k];
-            if (!q.parsed || q.band < 0 || q.mode < 0) continue;
-            entry_of[l][k] = static_cast<uint32_t>(next);
-            std::string_view call = NormalCall(log.Call(q), &scratch);
-            if (call.data() == scratch.data()) {
-              call = upper_cased[l].emplace_back(scratch);
-            }
-            worked[next] = call;
-            hashes[next] = CallTable::Hash(call);
-            entries[next++] = {
-                static_cast<uint32_t>(l),
-                k,
-                log_calls[l],
-                kNone,
-                q.minute,
-                static_cast<uint8_t>(q.band),
-                static_cast<uint8_t>(q.mode),
-                static_cast<int16_t>(
-                    stats::KdaCodeIndexOfExchange(log.ExchangeSent(q))),
-                static_cast<int16_t>(
-                    stats::KdaCodeIndexOfExchange(log.ExchangeReceived(q)))};
-          }
-        },
-        threads);
-    for (size_t i = 0; i < entries.size(); ++i) {
-      entries[i].worked = calls.Intern(worked[i], hashes[i]);
-    }
-  }
-  std::vector<uint32_t> log_of_call(calls.size(), kNone);
-  for (uint32_t l = 0; l < logs.size(); ++l) log_of_call[log_calls[l]] = l;
-
-  // The clocks: pairs on the times as logged, searched wide.
+  EntryTable table = BuildEntries(logs, threads);
+  const ExactPairing exact(table.entries, table.log_of_call, threads);
   std::vector<int> pair_counts;
-  const std::vector<int> none(logs.size(), 0);
-  const ExactPairing exact_pairing(entries, log_of_call, threads);
-  std::vector<uint32_t> partner =
-      exact_pairing.PairWithin(limits.offset_search_minutes);
-  std::vector<int> offsets =
-      ClockOffsets(entries, first_entry, partner, logs.size(), none,
-                   limits.offset_min_qsos, threads, &pair_counts);
-  offsets = ClockOffsets(entries, first_entry, partner, logs.size(), offsets,
-                         limits.offset_min_qsos, threads, &pair_counts);
-  for (Entry& e : entries) e.minute -= offsets[e.log];
-
-  partner = exact_pairing.PairWithin(limits.window_minutes);
-  std::vector<bool> exact(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) exact[i] = partner[i] != kNone;
-  // The one-off pairs and what the logs say of stations without one are
-  // independent: worked out side by side.
-  std::unordered_map<uint32_t, Absent> absent;
-  ParallelFor(
-      2,
-      [&](size_t job) {
-        if (job == 0) {
-          PairOneOff(entries, log_calls, calls, limits.window_minutes,
-                     &partner);
-        } else {
-          absent = AbsentStations(entries, logs, log_of_call,
-                                  limits.exchange_agreement);
-        }
-      },
-      threads == 1 ? 1 : 2);
-
-  // Each log's verdicts are its own; the logs are judged on every core.
+  const std::vector<int> offsets =
+      CorrectClocks(table, exact, limits, logs.size(), threads, &pair_counts);
+  const Pairs pairs = PairEntries(table, exact, logs, limits, threads);
   ParallelFor(
       logs.size(),
       [&](size_t l) {
-        std::string scratch;
-        LogVerdict& verdict = verdicts[l];
-        verdict.clock_offset = offsets[l];
-        verdict.offset_pairs = pair_counts[l];
-        for (uint32_t k = 0; k < logs[l].qsos.size(); ++k) {
-          const CabrilloQso& q = logs[l].qsos[k];
-          QsoVerdict& v = verdict.qsos[k];
-          if (q.extra) continue;
-          if (v.status != QsoStatus::kOk) continue;
-          const uint32_t self = entry_of[l][k];
-          const Entry& x = entries[self];
-          const std::string& worked = calls.Text(x.worked);
-          const std::string_view received = logs[l].ExchangeReceived(q);
-          if (partner[self] != kNone) {
-            const Entry& y = entries[partner[self]];
-            const CabrilloLog& their_log = logs[y.log];
-            const CabrilloQso& theirs = their_log.qsos[y.qso];
-            const std::string& other = their_log.call;
-            v.partner_log = y.log;
-            v.partner_qso = y.qso;
-            // Two codes compare as indices; anything else as normalised text.
-            const bool same_exchange =
-                y.sent >= 0 && x.received >= 0
-                    ? y.sent == x.received
-                    : stats::SameExchange(their_log.ExchangeSent(theirs),
-                                          received);
-            if (!exact[self] && x.worked != log_calls[y.log]) {
-              v.status = QsoStatus::kBustedCall;
-              SetDetail(verdict, v, "should be " + other);
-            } else if (!same_exchange) {
-              const std::string_view sent = their_log.ExchangeSent(theirs);
-              v.status = QsoStatus::kBustedExchange;
-              SetDetail(verdict, v,
-                        other + " sent " + stats::NormaliseExchange(sent) +
-                            ", you copied " +
-                            stats::NormaliseExchange(received));
-            } else if (!exact[self]) {
-              SetDetail(verdict, v,
-                        other + " logged you as " +
-                            std::string(
-                                NormalCall(their_log.Call(theirs), &scratch)));
-            }
-          } else if (log_of_call[x.worked] != kNone) {
-            v.status = QsoStatus::kNil;
-            SetDetail(verdict, v, "not in " + Possessive(worked) + " log");
-            v.partner_log = log_of_call[x.worked];
-          } else {
-            const Absent& a = absent.at(x.worked);
-            if (a.agreed >= 0 && x.received != a.agreed) {
-              v.status = QsoStatus::kBustedExchange;
-              SetDetail(verdict, v,
-                        std::to_string(a.agreeing) + " logs agree " + worked +
-                            " sent " + stats::KdaCodeAt(a.agreed) +
-                            ", you copied " +
-                            stats::NormaliseExchange(received));
-            } else if (a.logs >= 2) {
-              v.status = QsoStatus::kUnchecked;
-              SetDetail(verdict, v,
-                        worked + " sent no log; " + std::to_string(a.logs) +
-                            " logs name it");
-            } else {
-              v.status = QsoStatus::kUnique;
-              SetDetail(verdict, v, worked + " sent no log and is in no other");
-            }
-          }
-        }
-        for (size_t k = 0; k < logs[l].qsos.size(); ++k) {
-          if (logs[l].qsos[k].extra) continue;
-          ++verdict.qso_lines;
-          ++verdict.counts[static_cast<int>(verdict.qsos[k].status)];
-          verdict.counted += Counts(verdict.qsos[k].status);
-        }
-        verdict.score = ScoreOf(logs[l], verdict.qsos);
+        verdicts[l].clock_offset = offsets[l];
+        verdicts[l].offset_pairs = pair_counts[l];
+        JudgeLog(logs, table, pairs, static_cast<uint32_t>(l), verdicts[l]);
       },
       threads);
   return verdicts;

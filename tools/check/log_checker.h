@@ -20,16 +20,14 @@
 
 namespace zelmar {
 
-inline constexpr uint32_t kNoPartner = UINT32_MAX;
-
 // The judgement of one QSO line (X-QSO lines get none: they never count).
 struct QsoVerdict {
   QsoStatus status = QsoStatus::kInvalid;
   // The other station's entry that decided it, if any: its log and its
   // index in that log's qsos (a nil names the log alone).
-  uint32_t partner_log = kNoPartner;
-  uint32_t partner_qso = kNoPartner;
-  uint32_t detail = kNoPartner;  // index in LogVerdict::details
+  uint32_t partner_log = kNoIndex;
+  uint32_t partner_qso = kNoIndex;
+  uint32_t detail = kNoIndex;  // index in LogVerdict::details
 };
 
 struct LogScore {
@@ -53,7 +51,7 @@ struct LogVerdict {
 
 // Returns the evidence for `v`, one of `log`'s verdicts, or "".
 inline std::string_view DetailOf(const LogVerdict& log, const QsoVerdict& v) {
-  return v.detail == kNoPartner ? std::string_view() : log.details[v.detail];
+  return v.detail == kNoIndex ? std::string_view() : log.details[v.detail];
 }
 
 // Judges all `logs`, whose calls are distinct (see DuplicateCalls).

@@ -1,5 +1,6 @@
-// The terminal as zelmar-score needs it, one implementation per platform
-// (console_win32.cpp, console_posix.cpp).
+// The terminal as both tools need it, one implementation per platform
+// (console_win32.cpp, console_posix.cpp): text that shows right, and whether
+// a progress line may be drawn.
 
 #ifndef TOOLS_COMMON_CONSOLE_H_
 #define TOOLS_COMMON_CONSOLE_H_
@@ -15,11 +16,6 @@ void PrepareConsole();
 // Returns true when standard error is a terminal, where a progress bar may
 // be drawn.
 bool ErrorIsTerminal();
-
-// Makes standard input deliver its bytes unchanged: a Windows program reads
-// it in text mode, which would turn CR LF into LF and shift the byte counts
-// of an ADIF log. Nothing to do on POSIX.
-void UseBinaryInput();
 
 // A few lines of usage examples, in the platform's own form of paths.
 const char* UsageExamples();

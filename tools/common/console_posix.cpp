@@ -8,8 +8,6 @@ namespace zelmar {
 
 void PrepareConsole() {}
 
-void UseBinaryInput() {}
-
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 const char* UsageExamples() {

@@ -91,8 +91,6 @@ void PrepareConsole() {
   }
 }
 
-void UseBinaryInput() { _setmode(_fileno(stdin), _O_BINARY); }
-
 bool ErrorIsTerminal() { return IsConsole(GetStdHandle(STD_ERROR_HANDLE)); }
 
 const char* UsageExamples() {

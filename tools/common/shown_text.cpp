@@ -125,9 +125,10 @@ std::string AlignColumns(const std::vector<std::string>& lines) {
   return out;
 }
 
-std::string ShortTime(const COleDateTime& time) {
+std::string DateText(const COleDateTime& time, const char* pattern,
+                     const char* no_date) {
   const auto t = stats::ToCalendar(time);
-  return t ? stats::FormatCalendar(*t, "%Y-%m-%d %H:%M") : "no date";
+  return t ? stats::FormatCalendar(*t, pattern) : no_date;
 }
 
 }  // namespace zelmar

@@ -27,8 +27,15 @@ std::string AlignColumns(const std::vector<std::string>& lines);
 // Splits the summary text at its CR LF line ends.
 std::vector<std::string> SummaryLines(std::string_view summary);
 
-// "2011-04-05 19:07" (UTC), or "no date".
-std::string ShortTime(const COleDateTime& time);
+// The patterns of DateText: "2011-04-05 19:07" and "2011-04-05".
+inline constexpr const char* kMinutePattern = "%Y-%m-%d %H:%M";
+inline constexpr const char* kDayPattern = "%Y-%m-%d";
+
+// `time` (UTC) in `pattern` (as stats::FormatCalendar takes it), or
+// `no_date` when it holds no valid date.
+std::string DateText(const COleDateTime& time,
+                     const char* pattern = kMinutePattern,
+                     const char* no_date = "no date");
 
 }  // namespace zelmar
 

@@ -30,8 +30,7 @@ const char* const kModeNames[stats::kContestModeCount] = {"CW", "SSB", "RTTY"};
 std::string Number(long value) { return std::to_string(value); }
 
 std::string TimeOf(const COleDateTime& time) {
-  const auto t = stats::ToCalendar(time);
-  return t ? stats::FormatCalendar(*t, "%Y-%m-%d %H:%M") : std::string();
+  return DateText(time, kMinutePattern, "");
 }
 
 // A blue whose lightness falls from 96% (none) to 35% (the most).
@@ -69,7 +68,7 @@ ProblemRow RowOf(const QsoOutcome& q, const std::vector<AdifRecord>& records,
   const stats::HostQso qso = ToHostQso(records[q.record - 1], own_call);
   ProblemRow row;
   row.record = q.record;
-  row.time = ShortTime(qso.time);
+  row.time = DateText(qso.time);
   row.call = qso.worked_call;
   row.band = qso.band;
   row.mode = qso.mode;
@@ -109,9 +108,9 @@ void SummaryTable(std::string& page, const PageModel& m) {
   for (const SummaryRow& r : m.summary) {
     const bool total = &r == &m.summary.back();
     page += total ? "<tr class=\"total\">" : "<tr>";
-    page += "<th>" + (r.band.empty() ? "(no band)" : HtmlText(r.band)) +
-            "</th><td>" + Number(r.qsos) + "</td><td>" + Number(r.points) +
-            "</td><td>" + Number(r.kda) + "</td></tr>\n";
+    page += "<th>" + HtmlText(BandName(r.band)) + "</th><td>" + Number(r.qsos) +
+            "</td><td>" + Number(r.points) + "</td><td>" + Number(r.kda) +
+            "</td></tr>\n";
   }
   page += "</table></section>\n";
 }
@@ -126,7 +125,7 @@ void HeatMap(std::string& page, const PageModel& m) {
       "class=\"heat\"><caption>Stored QSOs per tour (UTC hour) and band; "
       "hover a cell for the modes</caption>\n<tr><th>Tour</th>";
   for (const std::string& b : m.bands) {
-    page += "<th>" + (b.empty() ? "(no band)" : HtmlText(b)) + "</th>";
+    page += "<th>" + HtmlText(BandName(b)) + "</th>";
   }
   page += "</tr>\n";
   for (const TourColumn& t : m.tours) {
@@ -248,7 +247,7 @@ void KdaGrid(std::string& page, const PageModel& m, const std::string* band,
   }
   page.append("<table class=\"kda\" id=\"").append(id).append("\"><caption>");
   page.append(Number(worked)).append(" of 205 codes worked");
-  page.append(band ? " on " + (band->empty() ? "(no band)" : HtmlText(*band))
+  page.append(band ? " on " + HtmlText(BandName(*band))
                    : std::string(" on all bands"));
   page.append(
       "; the number is the distinct mode and hour keys a code counted "
@@ -286,8 +285,7 @@ void KdaMap(std::string& page, const PageModel& m) {
   page += "</div>\n";
   for (size_t i = 0; i < m.bands.size(); ++i) {
     const std::string id = "kda-band-" + Number(static_cast<long>(i));
-    page += "<details><summary>Band " +
-            (m.bands[i].empty() ? "(no band)" : HtmlText(m.bands[i])) +
+    page += "<details><summary>Band " + HtmlText(BandName(m.bands[i])) +
             "</summary><div class=\"wide\">";
     KdaGrid(page, m, &m.bands[i], id.c_str());
     page += "</div></details>\n";

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "stats/test_support/temp_dir.h"
+#include "stats/test_support/memory_env.h"
 #include "tools/common/testing/tool_run.h"
 #include "tools/score/sample_log.h"
 #include "tools/score/score_session.h"
@@ -20,11 +20,11 @@ class ReportPageTest : public ::testing::Test {
     SessionOptions options;
     options.own_call = "UA3ZZZ";
     options.cabrillo = false;
-    result_ = RunSession(records_, options);
+    result_ = RunSession(records_, options, files_);
     model_ = BuildPageModel(result_, records_,
                             PageOptions{"UA3ZZZ", "bundled sample log"});
   }
-  stats::testing::ScopedWorkDir dir_;
+  stats::testing::MemoryEnv files_;
   std::vector<AdifRecord> records_;
   AdifError error_;
   SessionResult result_;

@@ -26,21 +26,17 @@ std::string Plural(size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// A band as the screen names it: an empty band text is a band too.
-std::string BandLabel(const std::string& band) {
-  return band.empty() ? "(no band)" : Shown(band);
-}
+std::string BandLabel(const std::string& band) { return Shown(BandName(band)); }
 
 // One finding's QSO, for its first line: "#8 2026-05-02 12:08 UA1UK 20 CW".
 std::string QsoLine(const QsoOutcome& q, const stats::HostQso& qso) {
-  return "  #" + std::to_string(q.record) + " " + ShortTime(qso.time) + " " +
+  return "  #" + std::to_string(q.record) + " " + DateText(qso.time) + " " +
          Shown(qso.worked_call) + " " + BandLabel(qso.band) + " " +
          Shown(qso.mode);
 }
 
 std::string DateOf(const COleDateTime& time) {
-  const auto t = stats::ToCalendar(time);
-  return t ? stats::FormatCalendar(*t, "%Y-%m-%d") : "no date";
+  return DateText(time, kDayPattern);
 }
 
 }  // namespace
@@ -50,7 +46,7 @@ std::string RefusalReason(const QsoOutcome& q, const COleDateTime& time) {
   const std::string date = DateOf(q.earlier_time);
   if (date == DateOf(time)) {
     return "same tour as #" + std::to_string(q.earlier_record) + " at " +
-           ShortTime(q.earlier_time);
+           DateText(q.earlier_time);
   }
   const auto t = stats::ToCalendar(time);
   return "same clock hour (" + stats::FormatCalendar(*t, "%Hz") + ") as #" +
@@ -130,18 +126,6 @@ void PrintDuplicates(std::ostream& out, const SessionResult& r,
   out << "\n";
 }
 
-const char* KindName(stats::Problem problem) {
-  switch (problem) {
-    case stats::Problem::kNoTestMode:
-      return "not a contest mode";
-    case stats::Problem::kNoExchange:
-      return "exchange missing";
-    case stats::Problem::kNotKdaCode:
-      return "not a KDA code";
-  }
-  return "";
-}
-
 void PrintRejections(std::ostream& out, const SessionResult& r,
                      const std::vector<AdifRecord>& records,
                      const ScreenOptions& o) {
@@ -152,7 +136,7 @@ void PrintRejections(std::ostream& out, const SessionResult& r,
   out << "Rejected QSOs (" << r.rejected << ")";
   const char* separator = ": ";
   for (const auto& [problem, count] : tally) {
-    out << separator << count << " " << KindName(problem);
+    out << separator << count << " " << ProblemName(problem);
     separator = ", ";
   }
   out << "\n";
@@ -235,15 +219,14 @@ void PrintResult(std::ostream& out, const SessionResult& result,
 }
 
 bool PrintFiles(std::ostream* out, std::ostream& errors,
-                const SessionResult& result,
-                const std::filesystem::path& folder,
-                const std::string& html_file) {
+                const SessionResult& result, stats::Env& files,
+                const std::string& folder, const std::string& html_file) {
   struct File {
     std::string name;  // as the plug-in names it, with "\\" separators
     const char* purpose;
     bool checked;  // its failure fails the run
   };
-  const File files[] = {
+  const File kinds[] = {
       {result.report_file, "the problem report: every rejected QSO", true},
       {result.cabrillo_file, "the Cabrillo log to send to the contest", true},
       {stats::kSettingsFile, "the station details, kept for the next run",
@@ -255,17 +238,18 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
   };
   bool all_written = true;
   std::vector<std::string> lines;
-  for (const File& f : files) {
+  for (const File& f : kinds) {
     if (f.name.empty()) continue;
     const std::string shown = stats::ReplaceAll(f.name, "\\", "/");
-    std::error_code ignored;
-    if (!f.checked && !std::filesystem::exists(folder / shown, ignored)) {
+    stats::FileInfo info;
+    if (!f.checked && (!files.GetFileInfo(shown, true, &info).ok() ||
+                       info.kind == stats::FileKind::kMissing)) {
       continue;
     }
     const auto failed = result.failed_files.find(f.name);
     if (failed != result.failed_files.end()) {
       if (f.checked) {
-        errors << "zelmar-score: " << Shown((folder / shown).string())
+        errors << "zelmar-score: " << Shown(folder + "/" + shown)
                << " was not written: " << failed->second << "\n";
         all_written = false;
       }
@@ -274,7 +258,7 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
     lines.push_back("  " + Shown(shown) + "\t" + f.purpose);
   }
   if (out != nullptr) {
-    *out << "Files in " << Shown(folder.string()) << "\n";
+    *out << "Files in " << Shown(folder) << "\n";
     for (const std::string& line : lines) {
       const size_t tab = line.find('\t');
       std::string name = line.substr(0, tab);

@@ -6,11 +6,11 @@
 #ifndef TOOLS_SCORE_SCORE_SCREEN_H_
 #define TOOLS_SCORE_SCORE_SCREEN_H_
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "stats/core/env.h"
 #include "tools/score/adif_reader.h"
 #include "tools/score/score_session.h"
 
@@ -37,15 +37,15 @@ std::string RefusalReason(const QsoOutcome& q, const COleDateTime& time);
 // "2026-05-02 12z" for a tour (hours since the OLE epoch), or "no date".
 std::string TourLabel(long tour);
 
-// Lists the files of the output folder `folder`, one line each with what it
-// is for, on `out` (nothing when `out` is null). A file that some write of
-// the run failed on is not listed: it is named on `errors` with the reason.
+// Lists the files of the output folder, the current folder of `files`
+// whose absolute path is `folder`, one line each with what it is for, on
+// `out` (nothing when `out` is null). A file that some write of the run
+// failed on is not listed: it is named on `errors` with the reason.
 // Returns true when every file was written whole.
 // `html_file` is the page's name, or "" when none was asked for.
 bool PrintFiles(std::ostream* out, std::ostream& errors,
-                const SessionResult& result,
-                const std::filesystem::path& folder,
-                const std::string& html_file);
+                const SessionResult& result, stats::Env& files,
+                const std::string& folder, const std::string& html_file);
 
 }  // namespace zelmar
 

@@ -1,13 +1,12 @@
-// The session uses only the exports, through the host helper, on the
-// loaded plug-in instance with an environment of its own: each QSO is
-// checked at its own time, the station form is answered from the command
-// line, and no program is ever started from the output folder.
+// The session drives two instances of the plug-in, each through its own
+// calls as the host's exports would make them: the operator's, with the
+// session's files, each QSO checked at its own time and the station form
+// answered from the command line; and the committee's, which never sees the
+// QSOs the tour rule refused and whose files go nowhere. No program is ever
+// started from the output folder.
 
 #include "tools/score/score_session.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -54,27 +53,31 @@ class SessionEnv : public stats::ReplayEnv {
  public:
   explicit SessionEnv(stats::Env* files) : ReplayEnv(files) {}
 
-  bool ReadFile(std::string_view path, std::string* bytes) override {
+  stats::Status ReadFile(std::string_view path, std::string* bytes) override {
     FlushFile(path);
     return ReplayEnv::ReadFile(path, bytes);
   }
-  bool WriteFile(std::string_view path, std::string_view bytes) override {
+  stats::Status WriteFile(std::string_view path,
+                          std::string_view bytes) override {
     FlushFile(path);
     return Note(path, ReplayEnv::WriteFile(path, bytes));
   }
-  bool AppendFile(std::string_view path, std::string_view bytes) override {
+  stats::Status AppendFile(std::string_view path,
+                           std::string_view bytes) override {
     pending_[std::string(path)].append(bytes);
     pending_bytes_ += bytes.size();
     if (pending_bytes_ > kMaxPendingBytes) Flush();
-    return true;  // a failure is noted when the bytes are written
+    return stats::Status::Ok();  // a failure is noted when written
   }
-  bool ReplaceFile(std::string_view path,
-                   std::initializer_list<std::string_view> pieces) override {
+  stats::Status ReplaceFile(
+      std::string_view path,
+      std::initializer_list<std::string_view> pieces) override {
     FlushFile(path);
     return Note(path, ReplayEnv::ReplaceFile(path, pieces));
   }
-  bool WriteProfileString(const char* section, const char* key,
-                          const char* value, const char* file) override {
+  stats::Status WriteProfileString(const char* section, const char* key,
+                                   const char* value,
+                                   const char* file) override {
     FlushFile(file);
     return Note(file, ReplayEnv::WriteProfileString(section, key, value, file));
   }
@@ -104,13 +107,9 @@ class SessionEnv : public stats::ReplayEnv {
     pending_.erase(found);
   }
 
-  bool Note(std::string_view path, bool written) {
-    if (!written) {
-      const int error = errno;
-      failures_.emplace(std::string(path), error != 0 ? std::strerror(error)
-                                                      : "not written whole");
-    }
-    return written;
+  stats::Status Note(std::string_view path, stats::Status status) {
+    if (!status.ok()) failures_.emplace(std::string(path), status.reason());
+    return status;
   }
 
   std::map<std::string, std::string> pending_;  // path -> bytes to append
@@ -125,12 +124,18 @@ class DiscardingEnv : public stats::Env {
   COleDateTime UtcNow() override { return COleDateTime{0.0, 0}; }
   void StartProgram(const char*) override {}
   void ShowMessage(const char*) override {}
-  bool ReadFile(std::string_view, std::string*) override { return false; }
-  bool WriteFile(std::string_view, std::string_view) override { return true; }
-  bool AppendFile(std::string_view, std::string_view) override { return true; }
-  bool ReplaceFile(std::string_view,
-                   std::initializer_list<std::string_view>) override {
-    return true;
+  stats::Status ReadFile(std::string_view, std::string*) override {
+    return stats::Status::IoError("nothing is kept");
+  }
+  stats::Status WriteFile(std::string_view, std::string_view) override {
+    return stats::Status::Ok();
+  }
+  stats::Status AppendFile(std::string_view, std::string_view) override {
+    return stats::Status::Ok();
+  }
+  stats::Status ReplaceFile(std::string_view,
+                            std::initializer_list<std::string_view>) override {
+    return stats::Status::Ok();
   }
 };
 
@@ -140,27 +145,6 @@ std::string SerialNumber(size_t number) {
   return digits.size() < 3 ? std::string(3 - digits.size(), '0') + digits
                            : digits;
 }
-
-// Hands the loaded plug-in the session's environment and station answers
-// for as long as it lives, then gives the plug-in its environment back.
-class PluginSeams {
- public:
-  PluginSeams(stats::Env* env, stats::StationFormRunner form)
-      : plugin_(stats::LoadedPlugin()), previous_env_(&plugin_.env()) {
-    plugin_.set_env(env);
-    plugin_.set_station_form(std::move(form));
-  }
-  ~PluginSeams() {
-    plugin_.set_env(previous_env_);
-    plugin_.set_station_form({});
-  }
-  PluginSeams(const PluginSeams&) = delete;
-  PluginSeams& operator=(const PluginSeams&) = delete;
-
- private:
-  stats::Plugin& plugin_;
-  stats::Env* previous_env_;
-};
 
 long TourOf(const COleDateTime& time) {
   const auto t = stats::ToCalendar(time);
@@ -179,26 +163,159 @@ std::string OwnCallOf(const std::vector<AdifRecord>& records) {
   return std::string(first.Get("OPERATOR"));
 }
 
-SessionResult RunSession(const std::vector<AdifRecord>& records,
-                         const SessionOptions& options) {
-  if (options.files == nullptr) {
-    std::error_code ignored;
-    std::filesystem::create_directory("Plugins", ignored);
-  }
-  SessionEnv env(options.files);
-  const PluginSeams seams(&env, StationAnswers(options.station));
-  stats::HostResetStats(options.own_call, options.cabrillo ? 1 : 0);
-  // A second plug-in, its files discarded, sees the log as a committee that
-  // strikes out the refused QSOs.
-  DiscardingEnv discarded;
-  stats::ReplayEnv struck_env(&discarded);
-  stats::Plugin struck(&struck_env);
-  struck.ResetStats(options.own_call, 0);
+namespace {
 
+// The two plug-ins of one session. The operator's writes the files; the
+// committee's sees the log with the refused QSOs struck out, and its files
+// go nowhere.
+struct Replay {
+  Replay(stats::Env& files, const SessionOptions& options)
+      : env(&files), plugin(&env), struck_env(&discarded), struck(&struck_env) {
+    plugin.set_station_form(StationAnswers(options.station));
+    plugin.ResetStats(options.own_call, options.cabrillo ? 1 : 0);
+    struck.ResetStats(options.own_call, 0);
+  }
+
+  SessionEnv env;
+  stats::Plugin plugin;
+  DiscardingEnv discarded;
+  stats::ReplayEnv struck_env;
+  stats::Plugin struck;
+  std::vector<size_t> record_of_stored;  // store position -> record number
+};
+
+// The QSO that record `record` (1-based) hands the plug-in, with the sent
+// exchange the options ask for in place of the log's.
+stats::HostQso QsoOfRecord(const AdifRecord& record, size_t qso_number,
+                           const SessionOptions& options) {
+  stats::HostQso q = ToHostQso(record, options.own_call);
+  if (options.sent_exchange) {
+    q.exchange_sent = *options.sent_exchange;
+  } else if (options.sent_serial) {
+    q.exchange_sent = SerialNumber(qso_number);
+  }
+  return q;
+}
+
+// The tour check at the QSO's own time; on a repeat, notes the earlier QSO.
+void CheckTour(Replay& r, const stats::HostQso& q, QsoOutcome* outcome) {
+  r.env.SetClock(q.time);
+  char message[stats::kCallCheckMessageRoom] = "";
+  if (r.plugin.CheckCall(q.worked_call, q.mode, q.band, message) != 0) return;
+  outcome->repeat = true;
+  const stats::QsoStore& store = r.plugin.state().store;
+  const auto hour = stats::ToCalendar(q.time);
+  const size_t earlier = stats::FindTourRepeat(store, q.worked_call, q.band,
+                                               q.mode, hour ? hour->hour : -1);
+  if (earlier < r.record_of_stored.size()) {
+    outcome->earlier_record = r.record_of_stored[earlier];
+    outcome->earlier_time = store.View(earlier).time;
+  }
+}
+
+// Counts a stored QSO in its tour and band, and in the log's time span.
+void Tally(const stats::HostQso& q, SessionResult& result) {
+  TourCell& cell = result.tours[TourOf(q.time)][q.band];
+  cell.qsos += 1;
+  const int mode = stats::ContestModeIndex(q.mode);
+  if (mode >= 0) cell.by_mode[mode] += 1;
+  cell.points += stats::PointsOf(q.mode);
+  if (!stats::ToCalendar(q.time)) return;
+  if (result.first_time.m_status != COleDateTime::kValid ||
+      q.time.m_dt < result.first_time.m_dt) {
+    result.first_time = q.time;
+  }
+  if (result.last_time.m_status != COleDateTime::kValid ||
+      q.time.m_dt > result.last_time.m_dt) {
+    result.last_time = q.time;
+  }
+}
+
+// Hands one QSO to both plug-ins as the host would: the tour check, then
+// the logging (unless strict tours keep a repeat out). A QSO that was not
+// simply stored becomes a finding.
+void ReplayQso(Replay& r, const stats::HostQso& q, size_t record,
+               const SessionOptions& options, SessionResult& result) {
+  QsoOutcome outcome;
+  outcome.record = record;
+  result.no_sent_exchange += q.exchange_sent.empty();
+  CheckTour(r, q, &outcome);
+  if (outcome.repeat && options.strict_tours) {
+    result.findings.push_back(outcome);  // not handed over at all
+    return;
+  }
+  const size_t stored_before = r.plugin.state().store.size();
+  outcome.accepted = r.plugin.AddData(stats::ViewOf(q)) == 1;
+  if (!outcome.repeat) r.struck.AddData(stats::ViewOf(q));
+  const bool stored = r.plugin.state().store.size() > stored_before;
+  if (stored) {
+    r.record_of_stored.push_back(record);
+    Tally(q, result);
+  }
+  if (!outcome.accepted) {
+    outcome.problem =
+        stats::Classify(q.mode, q.exchange_sent, q.exchange_received);
+  }
+  outcome.duplicate = outcome.accepted && !stored;
+  if (outcome.duplicate) outcome.repeat = false;  // a repeat of a record
+  if (outcome.repeat || !outcome.accepted || outcome.duplicate) {
+    result.findings.push_back(std::move(outcome));
+  }
+}
+
+// For each KDA code worked, per band, the distinct multiplier keys (code,
+// mode and hour) it counted on, as the summary counts them.
+KdaWorked KdaWorkedOf(const stats::QsoStore& store) {
+  KdaWorked worked;
+  std::set<std::pair<std::string_view, std::string_view>> keys;
+  for (size_t i = 0; i < store.size(); ++i) {
+    const stats::QsoView v = store.View(i);
+    if (v.call.empty() || v.kda_key.size() < 3) continue;
+    if (keys.emplace(v.band, v.kda_key).second) {
+      worked[std::string(v.kda_key.substr(0, 3))][std::string(v.band)] += 1;
+    }
+  }
+  return worked;
+}
+
+// The score request and what the result reports of the plug-ins' state.
+void Summarise(Replay& r, const SessionOptions& options,
+               SessionResult& result) {
+  for (const QsoOutcome& f : result.findings) {
+    result.refused += f.repeat;
+    result.duplicates += f.duplicate;
+    result.rejected += f.problem.has_value();
+  }
+  int score = 0;
+  result.summary = r.plugin.GetResult(&score);
+  const stats::ContestState& state = r.plugin.state();
+  result.score = state.last_score;
+  result.stored = state.store.size();
+  result.kda_worked = KdaWorkedOf(state.store);
+  for (size_t b = 0; b < state.bands.size(); ++b) {
+    result.bands.push_back(state.bands.at(b));
+  }
+  if (result.refused != 0 && !options.strict_tours) {
+    r.struck.GetResult(&result.score_without_refused);
+  } else {
+    result.score_without_refused = result.score;
+  }
+  result.report_file = stats::ReportFileName(options.own_call);
+  if (options.cabrillo) {
+    result.cabrillo_file = r.plugin.header().file_stem + ".cbr";
+    result.category = r.plugin.header().category;
+  }
+  result.failed_files = r.env.TakeFailures();
+}
+
+}  // namespace
+
+SessionResult RunSession(const std::vector<AdifRecord>& records,
+                         const SessionOptions& options, stats::Env& files) {
+  files.CreateFolder("Plugins");  // where the settings file goes
+  Replay replay(files, options);
   SessionResult result;
   result.records = records.size();
-  std::vector<size_t> record_of_stored;  // store position -> record number
-  const stats::ContestState& state = stats::LoadedPlugin().state();
   size_t qso_number = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     if (!IsQso(records[i])) {
@@ -210,114 +327,36 @@ SessionResult RunSession(const std::vector<AdifRecord>& records,
       result.unreadable.push_back(UnreadableRecord{i + 1, bad_field});
       continue;
     }
-    QsoOutcome outcome;
-    outcome.record = i + 1;
-    stats::HostQso q = ToHostQso(records[i], options.own_call);
-    ++qso_number;
-    if (options.sent_exchange) {
-      q.exchange_sent = *options.sent_exchange;
-    } else if (options.sent_serial) {
-      q.exchange_sent = SerialNumber(qso_number);
-    }
-    result.no_sent_exchange += q.exchange_sent.empty();
-
-    env.SetClock(q.time);
-    char message[stats::kCallCheckMessageRoom] = "";
-    if (stats::HostCheckCall(q.worked_call, q.mode, q.band, message) == 0) {
-      outcome.repeat = true;
-      const auto hour = stats::ToCalendar(q.time);
-      const size_t earlier = stats::FindTourRepeat(
-          state.store, q.worked_call, q.band, q.mode, hour ? hour->hour : -1);
-      if (earlier < record_of_stored.size()) {
-        outcome.earlier_record = record_of_stored[earlier];
-        outcome.earlier_time = state.store.View(earlier).time;
-      }
-    }
-    if (outcome.repeat && options.strict_tours) {
-      result.findings.push_back(outcome);  // not handed over at all
-      continue;
-    }
-    const size_t stored_before = state.store.size();
-    outcome.accepted = stats::HostAddData(q) == 1;
-    if (!outcome.repeat) struck.AddData(stats::ViewOf(q));
-    const bool stored = state.store.size() > stored_before;
-    if (stored) {
-      record_of_stored.push_back(i + 1);
-      TourCell& cell = result.tours[TourOf(q.time)][q.band];
-      cell.qsos += 1;
-      const int mode = stats::ContestModeIndex(q.mode);
-      if (mode >= 0) cell.by_mode[mode] += 1;
-      cell.points += stats::PointsOf(q.mode);
-      if (stats::ToCalendar(q.time)) {
-        if (result.first_time.m_status != COleDateTime::kValid ||
-            q.time.m_dt < result.first_time.m_dt) {
-          result.first_time = q.time;
-        }
-        if (result.last_time.m_status != COleDateTime::kValid ||
-            q.time.m_dt > result.last_time.m_dt) {
-          result.last_time = q.time;
-        }
-      }
-    }
-    if (!outcome.accepted) {
-      outcome.problem =
-          stats::Classify(q.mode, q.exchange_sent, q.exchange_received);
-    }
-    outcome.duplicate = outcome.accepted && !stored;
-    if (outcome.duplicate) outcome.repeat = false;  // a repeat of a record
-    if (outcome.repeat || !outcome.accepted || outcome.duplicate) {
-      result.findings.push_back(std::move(outcome));
-    }
+    ReplayQso(replay, QsoOfRecord(records[i], ++qso_number, options), i + 1,
+              options, result);
   }
-  for (const QsoOutcome& f : result.findings) {
-    result.refused += f.repeat;
-    result.duplicates += f.duplicate;
-    result.rejected += f.problem.has_value();
-  }
-
-  int score = 0;
-  result.summary = GetResult0(&score);
-  result.score = state.last_score;
-  result.stored = state.store.size();
-  // Each stored key is a KDA code, the mode and the hour: count the
-  // distinct ones per code and band.
-  std::set<std::pair<std::string_view, std::string_view>> keys;
-  for (size_t i = 0; i < state.store.size(); ++i) {
-    const stats::QsoView v = state.store.View(i);
-    if (v.call.empty() || v.kda_key.size() < 3) continue;  // as the summary
-    if (keys.emplace(v.band, v.kda_key).second) {
-      result.kda_worked[std::string(v.kda_key.substr(0, 3))]
-                       [std::string(v.band)] += 1;
-    }
-  }
-  for (size_t b = 0; b < state.bands.size(); ++b) {
-    result.bands.push_back(state.bands.at(b));
-  }
-  if (result.refused != 0 && !options.strict_tours) {
-    struck.GetResult(&result.score_without_refused);
-  } else {
-    result.score_without_refused = result.score;
-  }
-  result.report_file = stats::ReportFileName(options.own_call);
-  if (options.cabrillo) {
-    result.cabrillo_file = stats::LoadedPlugin().header().file_stem + ".cbr";
-    result.category = stats::LoadedPlugin().header().category;
-  }
-  result.failed_files = env.TakeFailures();
+  Summarise(replay, options, result);
   return result;
 }
 
-std::string RejectionReason(const stats::HostQso& q, stats::Problem problem) {
+const char* ProblemName(stats::Problem problem) {
   switch (problem) {
     case stats::Problem::kNoTestMode:
-      return "not a contest mode: \"" + q.mode + "\"";
+      return "not a contest mode";
     case stats::Problem::kNoExchange:
       return "exchange missing";
     case stats::Problem::kNotKdaCode:
       break;
   }
-  return "\"" + stats::NormaliseExchange(q.exchange_received) +
-         "\" is not a KDA code";
+  return "not a KDA code";
+}
+
+std::string RejectionReason(const stats::HostQso& q, stats::Problem problem) {
+  switch (problem) {
+    case stats::Problem::kNoTestMode:
+      return std::string(ProblemName(problem)) + ": \"" + q.mode + "\"";
+    case stats::Problem::kNoExchange:
+      return ProblemName(problem);
+    case stats::Problem::kNotKdaCode:
+      break;
+  }
+  return "\"" + stats::NormaliseExchange(q.exchange_received) + "\" is " +
+         ProblemName(problem);
 }
 
 }  // namespace zelmar

@@ -33,9 +33,6 @@ struct SessionOptions {
   std::optional<std::string> sent_exchange;
   bool sent_serial = false;  // the sent exchange is 001, 002, ... instead
   StationOptions station;
-  // The files the plug-in works on: the current folder (nullptr), or
-  // another environment's, such as files in memory. Must outlive the run.
-  stats::Env* files = nullptr;
 };
 
 // How the plug-in took one record of the log, kept for the records that
@@ -102,18 +99,31 @@ struct SessionResult {
   std::map<std::string, std::string> failed_files;
 };
 
-// Why the plug-in rejected `qso`, in words, for `problem`.
+// What the screen and the page call a band whose text is empty.
+inline constexpr const char* kNoBandName = "(no band)";
+
+// `band` as the screen and the page name it: an empty band text is a band
+// too.
+inline std::string_view BandName(const std::string& band) {
+  return band.empty() ? std::string_view(kNoBandName) : std::string_view(band);
+}
+
+// The kind of a rejection in a few words: "not a KDA code".
+const char* ProblemName(stats::Problem problem);
+
+// Why the plug-in rejected `qso`, in words, for `problem`: its kind with the
+// text at fault.
 std::string RejectionReason(const stats::HostQso& qso, stats::Problem problem);
 
 // Returns the station call sign of a log: the first record's
 // STATION_CALLSIGN, else its OPERATOR; "" when neither is there.
 std::string OwnCallOf(const std::vector<AdifRecord>& records);
 
-// Runs the plug-in over `records` in the current folder, which becomes the
-// host's folder (a "Plugins" folder is created in it). No program is
-// started, whatever the folder holds.
+// Runs the plug-in over `records` with the files of `files` (its current
+// folder becomes the host's folder, and a "Plugins" folder is created in
+// it). No program is started, whatever the folder holds.
 SessionResult RunSession(const std::vector<AdifRecord>& records,
-                         const SessionOptions& options);
+                         const SessionOptions& options, stats::Env& files);
 
 }  // namespace zelmar
 

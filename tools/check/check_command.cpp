@@ -1,0 +1,329 @@
+#include "tools/check/check_command.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "tools/check/cabrillo_reader.h"
+#include "tools/check/check_outputs.h"
+#include "tools/check/log_checker.h"
+#include "tools/common/files.h"
+#include "tools/common/parallel.h"
+#include "tools/common/shown_text.h"
+
+namespace zelmar {
+namespace {
+
+constexpr const char* kProgram = "zelmar-check";
+
+constexpr const char* kUsage =
+    "usage: zelmar-check [options] LOG|FOLDER...\n"
+    "       zelmar-check --accept LOG\n"
+    "\n"
+    "Checks the Cabrillo logs of the ZELMAR TEST as the contest committee\n"
+    "does: every QSO line against the other station's log, then the final\n"
+    "scores. A FOLDER means every regular file in it.\n"
+    "\n"
+    "Each QSO line gets one status: invalid (the contest rejects it), dupe\n"
+    "(a tour repeat), ok, busted-exchange, busted-call, nil (not in the\n"
+    "other log), unchecked (no log from that station, but two or more name\n"
+    "it) or unique (no log, named once). ok and unchecked QSOs count.\n"
+    "\n"
+    "options:\n"
+    "  --out DIR       where the results go (default ./zelmar-check-out):\n"
+    "                  qsos.csv, results.csv, results.html, reports/*.txt\n"
+    "  --window MIN    how far apart, in minutes, two logs' entries of one\n"
+    "                  QSO may be once each log's clock error is taken out\n"
+    "                  (default 5, from 1 to 60)\n"
+    "  --accept LOG    check one log before it is sent: is it a log of this\n"
+    "                  contest with a call sign, which lines the contest\n"
+    "                  rejects, the tour repeats, and the claimed score\n"
+    "                  against a recount\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status: 0 every file was read as a log; 1 some were refused (each\n"
+    "is named with its reason), two logs have one call, or --accept cannot\n"
+    "take the log; 2 bad usage; 3 a result file was not written.\n";
+
+// Reads the value of --window: whole minutes from 1 to 60.
+bool TakeWindow(CommandLine& line, int* window) {
+  std::string text;
+  if (!line.TakeValue(&text)) return false;
+  const bool digits = !text.empty() && text.size() <= 2 &&
+                      std::all_of(text.begin(), text.end(),
+                                  [](char c) { return c >= '0' && c <= '9'; });
+  *window = digits ? std::stoi(text) : 0;
+  if (*window >= 1 && *window <= 60) return true;
+  line.BadUsage("--window takes whole minutes from 1 to 60, not '" +
+                Shown(text) + "'");
+  return false;
+}
+
+// Takes one option or operand of the check command's own; false on bad
+// usage.
+bool TakeArgument(CommandLine& line, CheckOptions* o) {
+  const std::string& arg = line.arg();
+  if (line.IsOperand()) {
+    if (arg == "-") {
+      line.BadUsage("logs are read from files, not from standard input");
+      return false;
+    }
+    o->inputs.push_back(arg);
+  } else if (arg == "--accept") {
+    if (!line.TakeValue(&o->accept)) return false;
+    if (o->accept.empty()) {
+      line.BadUsage("--accept needs a log file");
+      return false;
+    }
+  } else if (arg == "--window") {
+    return TakeWindow(line, &o->window);
+  } else {
+    line.BadUsage("unknown option '" + Shown(arg) + "'");
+    return false;
+  }
+  return true;
+}
+
+// The last path element of `path`, as a report or a table names the file.
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Lists the files to read: each argument, or every regular file (links
+// not followed) of a folder, by name.
+std::vector<CheckedFile> ListFiles(stats::Env& env,
+                                   const std::vector<std::string>& inputs) {
+  std::vector<CheckedFile> files;
+  for (const std::string& input : inputs) {
+    stats::FileInfo info;
+    if (!env.GetFileInfo(input, true, &info).ok() ||
+        info.kind != stats::FileKind::kFolder) {
+      files.push_back({input, FileNameOf(input), ""});
+      continue;
+    }
+    std::vector<stats::FolderEntry> found;
+    const stats::Status listed = env.ListFolder(input, &found);
+    if (!listed.ok()) {
+      files.push_back(
+          {input, input, "cannot read the folder: " + listed.reason()});
+      continue;
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.path < b.path; });
+    for (const stats::FolderEntry& entry : found) {
+      if (entry.kind != stats::FileKind::kRegular) continue;
+      files.push_back({entry.path, entry.name, ""});
+    }
+  }
+  return files;
+}
+
+// Reads every file, on every core, and judges each log alone; refused ones
+// keep their reason.
+void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io) {
+  const size_t total = run.files.size();
+  const ToolStreams progress{io.out, io.err, io.progress && total >= 200};
+  const auto show = [&](size_t done) {
+    ShowProgress(progress,
+                 "reading logs: " + std::to_string(done) + " of " +
+                     std::to_string(total),
+                 done == total);
+  };
+  std::vector<CabrilloLog> read(total);
+  std::vector<LogVerdict> alone(total);
+  std::atomic<size_t> done{0};
+  ParallelFor(total, [&](size_t i) {
+    CheckedFile& file = run.files[i];
+    if (progress.progress && done.fetch_add(1) % 50 == 0) show(done.load());
+    if (!file.refusal.empty()) return;
+    std::string bytes, why;
+    if (!ReadInputFile(env, file.path, &bytes, &why)) {
+      file.refusal = why;
+      return;
+    }
+    const LogRefusal refusal = ReadCabrillo(std::move(bytes), &read[i]);
+    if (refusal != LogRefusal::kNone) {
+      file.refusal = RefusalText(refusal);
+      read[i] = CabrilloLog();  // its bytes are not needed
+      return;
+    }
+    alone[i] = JudgeAlone(read[i]);  // while its lines are in the cache
+  });
+  for (size_t i = 0; i < total; ++i) {
+    if (!run.files[i].refusal.empty()) continue;
+    run.files[i].log = static_cast<uint32_t>(run.logs.size());
+    run.logs.push_back(std::move(read[i]));
+    run.verdicts.push_back(std::move(alone[i]));
+    run.file_of_log.push_back(static_cast<uint32_t>(i));
+  }
+  if (progress.progress) show(total);
+}
+
+// Writes the results into the current folder of `env`. Returns the names
+// of the files that were not written.
+std::vector<std::string> WriteResults(CheckRun& run, stats::Env& env) {
+  env.CreateFolder("reports");
+  stats::FileInfo reports;
+  // A link planted at the name is no folder of ours: nothing goes through it.
+  const bool folder = env.GetFileInfo("reports", false, &reports).ok() &&
+                      reports.kind == stats::FileKind::kFolder;
+  std::vector<char> written(run.logs.size() + 3);
+  size_t lines = 0;
+  for (const CabrilloLog& log : run.logs) lines += log.qsos.size();
+  // qsos.csv is made on two cores itself; then the reports on every core.
+  written[0] = WriteQsosCsv(env, run, "qsos.csv");
+  written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)}).ok();
+  written[2] = env.ReplaceFile("results.html", {ResultsPage(run)}).ok();
+  ParallelFor(
+      run.logs.size(),
+      [&](size_t log) {
+        written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
+                                                     {EntrantReport(run, log)})
+                                         .ok();
+      },
+      ThreadsFor(lines));
+  std::vector<std::string> failed;
+  const char* const kResults[] = {"qsos.csv", "results.csv", "results.html"};
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (!written[i]) {
+      failed.push_back(i < 3 ? kResults[i] : run.report_names[i - 3]);
+    }
+  }
+  return failed;
+}
+
+// Names every refused file and every call that more than one log has.
+// Returns false when two logs have one call: no results can be written.
+bool ReportRefusals(const CheckRun& run, const ToolStreams& io, bool* refused) {
+  for (const CheckedFile& file : run.files) {
+    if (file.log != kNoIndex) continue;
+    *refused = true;
+    io.err << kProgram << ": refused " << Shown(file.path) << ": "
+           << file.refusal << "\n";
+  }
+  const auto duplicates = DuplicateCalls(run.logs);
+  for (const auto& group : duplicates) {
+    io.err << kProgram << ": " << group.size() << " logs have the call "
+           << Shown(run.logs[group[0]].call) << ":";
+    for (size_t log : group) {
+      io.err << " " << Shown(run.files[run.file_of_log[log]].path);
+    }
+    io.err << "\n";
+  }
+  if (duplicates.empty()) return true;
+  io.err << kProgram
+         << ": no results written; keep one log per call and run again\n";
+  return false;
+}
+
+int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
+  CheckRun run;
+  run.files = ListFiles(env, options.inputs);
+  if (run.files.empty()) {
+    io.err << kProgram << ": no files found in the folders given\n";
+    return 1;
+  }
+  ReadLogs(run, env, io);
+  bool refused = false;
+  if (!ReportRefusals(run, io, &refused)) return 1;
+  CheckLimits limits;
+  limits.window_minutes = options.window;
+  run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
+  PrepareReports(run);
+
+  std::string out;
+  if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) return 1;
+  const std::vector<std::string> failed = WriteResults(run, env);
+  PrintCheckSummary(io.out, run, options.out_dir);
+  for (const std::string& name : failed) {
+    io.err << kProgram << ": " << Shown(name) << " was not written\n";
+  }
+  if (!failed.empty()) return kExitFilesNotWritten;
+  return refused ? 1 : 0;
+}
+
+// Prints each line the committee will not count, with why. Returns how
+// many there are and counts the QSO lines.
+size_t PrintRejectedLines(const CabrilloLog& log, const LogVerdict& verdict,
+                          std::ostream& out, size_t* lines) {
+  size_t warnings = 0;
+  for (size_t k = 0; k < log.qsos.size(); ++k) {
+    const CabrilloQso& q = log.qsos[k];
+    if (q.extra) continue;
+    ++*lines;
+    const QsoVerdict& v = verdict.qsos[k];
+    if (v.status == QsoStatus::kOk) continue;
+    ++warnings;
+    out << "line " << q.line << ": "
+        << (v.status == QsoStatus::kDupe ? "tour repeat, " : "rejected, ")
+        << Shown(DetailOf(verdict, v)) << "\n";
+  }
+  return warnings;
+}
+
+// The check at submission: exits 1 only when the committee could not take
+// the log at all.
+int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
+  std::string bytes;
+  if (!ReadLogFile(kProgram, env, path, &bytes, io)) return 1;
+  CabrilloLog log;
+  const LogRefusal refusal = ReadCabrillo(std::move(bytes), &log);
+  if (refusal != LogRefusal::kNone) {
+    io.out << Shown(path) << ": NOT ACCEPTED: " << RefusalText(refusal) << "\n";
+    return 1;
+  }
+  const LogVerdict verdict = JudgeAlone(log);
+  size_t lines = 0;
+  size_t warnings = PrintRejectedLines(log, verdict, io.out, &lines);
+  const LogScore recount = ScoreOf(log, verdict.qsos);
+  const std::string recounted =
+      std::to_string(recount.points) + " points x " +
+      std::to_string(recount.multipliers) +
+      " multipliers = " + std::to_string(recount.score);
+  if (!log.claimed) {
+    ++warnings;
+    io.out << "no claimed score (CLAIMED-SCORE:); the recount gives "
+           << recounted << "\n";
+  } else if (*log.claimed != recount.score) {
+    ++warnings;
+    io.out << "claimed score " << *log.claimed << ", the recount gives "
+           << recounted << "\n";
+  }
+  io.out << Shown(path) << ": accepted: " << Shown(log.call) << ", " << lines
+         << " QSO lines, recount " << recounted << ", " << warnings
+         << " warning" << (warnings == 1 ? "" : "s") << "\n";
+  return 0;
+}
+
+}  // namespace
+
+const char* CheckUsage() { return kUsage; }
+
+Parsed ParseCheckArguments(int argc, char** argv, CheckOptions* o,
+                           std::string* problem) {
+  CommandLine line(argc, argv);
+  Parsed parsed = Parsed::kRun;
+  while (parsed == Parsed::kRun && line.Next()) {
+    if (line.IsOperand() || !line.TakeCommon(&o->out_dir, &parsed)) {
+      if (!TakeArgument(line, o)) parsed = Parsed::kBadUsage;
+    }
+  }
+  if (parsed == Parsed::kRun && !o->accept.empty() && !o->inputs.empty()) {
+    parsed =
+        line.BadUsage("--accept checks one log alone; give no other files");
+  }
+  if (parsed == Parsed::kRun && o->accept.empty() && o->inputs.empty()) {
+    parsed = line.BadUsage("no logs to check");
+  }
+  *problem = line.problem();
+  return parsed;
+}
+
+int RunCheckCommand(const CheckOptions& options, stats::Env& env,
+                    const ToolStreams& io) {
+  if (!options.accept.empty()) return Accept(options.accept, env, io);
+  return Check(options, env, io);
+}
+
+}  // namespace zelmar
