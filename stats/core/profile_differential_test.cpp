@@ -1,10 +1,9 @@
 // Random settings files, each with a short script of reads and writes, run
-// through the platform's settings functions (DefaultEnv: kernel32 in the
-// Windows build) and through our own rules over files in memory. Every read
-// value and the final bytes of every file must agree. Natively both sides
-// are our rules, and the case proves only the file plumbing; under Wine it
-// compares our layer with kernel32. The seed and the count stay fixed, so
-// that a failure names a case that can be run again.
+// through kernel32's private-profile functions (DefaultEnv in the Windows
+// build, under Wine) and through our own rules over files in memory. Every
+// read value and the final bytes of every file must agree. Only the Windows
+// build has it: natively both sides would be our rules. The seed and the
+// count stay fixed, so that a failure names a case that can be run again.
 
 #include <gtest/gtest.h>
 

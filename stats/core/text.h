@@ -80,6 +80,24 @@ inline bool HasControl(std::string_view text) {
   return false;
 }
 
+// Appends `text` to `line`, padded with blanks to at least `width`: after
+// it, or before it when `right_aligned`.
+inline void AppendPadded(std::string& line, std::string_view text, size_t width,
+                         bool right_aligned = false) {
+  const size_t pad = text.size() < width ? width - text.size() : 0;
+  if (right_aligned) line.append(pad, ' ');
+  line.append(text);
+  if (!right_aligned) line.append(pad, ' ');
+}
+
+// AppendPadded to an empty line.
+inline std::string Padded(std::string_view text, size_t width,
+                          bool right_aligned = false) {
+  std::string line;
+  AppendPadded(line, text, width, right_aligned);
+  return line;
+}
+
 }  // namespace stats
 
 #endif  // STATS_CORE_TEXT_H_

@@ -9,6 +9,7 @@
 
 #include "stats/core/ole_date.h"
 #include "stats/core/qso_rules.h"
+#include "stats/core/text.h"
 #include "stats/results/cabrillo_columns.h"
 
 namespace stats {
@@ -40,18 +41,6 @@ const HeaderRow kHeaderRows[] = {
 std::string TimeField(const std::optional<CalendarTime>& time,
                       const char* pattern) {
   return time ? FormatCalendar(*time, pattern) : std::string();
-}
-
-// Appends `text` padded with blanks on the right to at least `width`.
-void AppendLeft(std::string& line, std::string_view text, size_t width) {
-  line.append(text);
-  if (text.size() < width) line.append(width - text.size(), ' ');
-}
-
-// Appends `text` padded with blanks on the left to at least `width`.
-void AppendRight(std::string& line, std::string_view text, size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
-  line.append(text);
 }
 
 std::string ReadInsertFile(Env& env) {
@@ -93,11 +82,7 @@ void AddCabrilloLine(LineList& lines, std::string_view own_call,
     // the date's width, and a padded short year would move the time.
     const bool timed = i == kDateColumn || i == kTimeColumn;
     const size_t width = timed ? 0 : column.width;
-    if (column.right_aligned) {
-      AppendRight(line, values[i], width);
-    } else {
-      AppendLeft(line, values[i], width);
-    }
+    AppendPadded(line, values[i], width, column.right_aligned);
   }
   line.append("\r\n");
   lines.Append(line);

@@ -22,6 +22,8 @@ std::string SignedMinutes(int minutes) {
   return (minutes > 0 ? "+" : "&minus;") + std::to_string(std::abs(minutes));
 }
 
+// Opens a category's table. Its heading runs on into the table, unlike
+// report.html's: results.html keeps its bytes.
 void TableHead(std::string& page, const std::string& category) {
   page += "<section><h2>" +
           (category.empty() ? std::string("No category") : HtmlText(category)) +
@@ -54,7 +56,7 @@ std::string ResultsPage(const CheckRun& run) {
     const CabrilloLog& l = run.logs[log];
     const LogVerdict& v = run.verdicts[log];
     if (i == 0 || l.category != category) {
-      if (i != 0) page += "</table></div></section>\n";
+      if (i != 0) page += kWideTableEnd;
       category = l.category;
       rank = 0;
       TableHead(page, category);
@@ -73,7 +75,7 @@ std::string ResultsPage(const CheckRun& run) {
     page += "<td>" + SignedMinutes(v.clock_offset) + "</td><td>" +
             HtmlText(run.files[run.file_of_log[log]].name) + "</td></tr>\n";
   }
-  if (!order.empty()) page += "</table></div></section>\n";
+  if (!order.empty()) page += kWideTableEnd;
   if (run.files.size() > run.logs.size()) {
     page +=
         "<section><h2>Refused files</h2><table>\n"
@@ -85,10 +87,10 @@ std::string ResultsPage(const CheckRun& run) {
     }
     page += "</table></section>\n";
   }
-  page +=
-      "<footer><p>Removed: the share of a log's QSO lines that do not count. "
+  page += PageFoot(
+      "Removed: the share of a log's QSO lines that do not count. "
       "Clock: minutes the log's times ran ahead (+) or behind (&minus;) the "
-      "other logs.</p></footer>\n</body></html>\n";
+      "other logs.");
   return page;
 }
 

@@ -45,6 +45,11 @@ std::string PageHead(std::string_view title_html) {
          "</style></head>\n<body>\n";
 }
 
+std::string PageFoot(std::string_view footer_html) {
+  return "<footer><p>" + std::string(footer_html) +
+         "</p></footer>\n</body></html>\n";
+}
+
 std::string HtmlText(std::string_view text) {
   std::string html;
   for (char c : Shown(text)) {

@@ -14,6 +14,13 @@ namespace zelmar {
 // sheet and `title_html` (already HTML) as its title.
 std::string PageHead(std::string_view title_html);
 
+// Returns the page from its footer, which holds `footer_html` (already
+// HTML), to the end.
+std::string PageFoot(std::string_view footer_html);
+
+// Ends a table in a box that scrolls sideways, and its section.
+inline constexpr const char* kWideTableEnd = "</table></div></section>\n";
+
 // Returns `text` (code page 1251, from a log) safe inside HTML text and
 // attribute values.
 std::string HtmlText(std::string_view text);

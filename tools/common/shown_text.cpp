@@ -115,9 +115,8 @@ std::string AlignColumns(const std::vector<std::string>& lines) {
     std::string line;
     for (size_t i = 0; i < rows[r].size(); ++i) {
       // The first column (band names) to the left, the counts to the right.
-      const std::string& cell = rows[r][i];
-      const std::string pad(widths[i] - cell.size(), ' ');
-      line += i == 0 ? cell + pad : "  " + pad + cell;
+      if (i != 0) line += "  ";
+      stats::AppendPadded(line, rows[r][i], widths[i], i != 0);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";

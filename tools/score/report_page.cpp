@@ -146,7 +146,7 @@ void HeatMap(std::string& page, const PageModel& m) {
     }
     page += "</tr>\n";
   }
-  page += "</table></div></section>\n";
+  page += kWideTableEnd;
 }
 
 void RateChart(std::string& page, const PageModel& m) {
@@ -314,7 +314,7 @@ void Problems(std::string& page, const char* title,
     }
     page += "</td></tr>\n";
   }
-  page += "</table></div></section>\n";
+  page += kWideTableEnd;
 }
 
 }  // namespace
@@ -372,8 +372,7 @@ std::string RenderPage(const PageModel& m) {
   Problems(page, "Refused by the tour rule", m.refused);
   Problems(page, "Duplicates", m.duplicates);
   Problems(page, "Rejected QSOs", m.rejected);
-  page += "<footer><p>" + HtmlText(stats::kSummaryCredit) +
-          "</p></footer>\n</body></html>\n";
+  page += PageFoot(HtmlText(stats::kSummaryCredit));
   return page;
 }
 

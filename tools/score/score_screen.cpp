@@ -9,6 +9,7 @@
 
 #include "stats/checks/call_check.h"
 #include "stats/core/ole_date.h"
+#include "stats/core/text.h"
 #include "stats/station/log_header.h"
 #include "tools/common/shown_text.h"
 #include "tools/score/adif_mapping.h"
@@ -261,9 +262,9 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
     *out << "Files in " << Shown(folder) << "\n";
     for (const std::string& line : lines) {
       const size_t tab = line.find('\t');
-      std::string name = line.substr(0, tab);
-      name.resize(std::max<size_t>(name.size() + 2, 22), ' ');
-      *out << name << line.substr(tab + 1) << "\n";
+      const std::string name = line.substr(0, tab);
+      *out << stats::Padded(name, std::max<size_t>(name.size() + 2, 22))
+           << line.substr(tab + 1) << "\n";
     }
   }
   return all_written;
