@@ -91,7 +91,8 @@ std::string FileNameOf(const std::string& path) {
 }
 
 // Lists the files to read: each argument, or every regular file (links
-// not followed) of a folder, by name.
+// not followed) of a folder; all in the order of their paths, so that the
+// outputs do not hang on the order of the arguments.
 std::vector<CheckedFile> ListFiles(stats::Env& env,
                                    const std::vector<std::string>& inputs) {
   std::vector<CheckedFile> files;
@@ -109,13 +110,15 @@ std::vector<CheckedFile> ListFiles(stats::Env& env,
           {input, input, "cannot read the folder: " + listed.reason()});
       continue;
     }
-    std::sort(found.begin(), found.end(),
-              [](const auto& a, const auto& b) { return a.path < b.path; });
     for (const stats::FolderEntry& entry : found) {
       if (entry.kind != stats::FileKind::kRegular) continue;
       files.push_back({entry.path, entry.name, ""});
     }
   }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const CheckedFile& a, const CheckedFile& b) {
+                     return a.path < b.path;
+                   });
   return files;
 }
 

@@ -20,21 +20,38 @@ constexpr size_t kNearest = 8;
 // Calls longer than this are nobody's: no one-off search for them.
 constexpr size_t kMaxCallForSearch = 32;
 
+// A candidate pair, ordered by its distance in time, then by where its two
+// lines stand in the logs ranked by call: never by the order of the input.
 struct Pair {
   int64_t distance;
-  uint32_t a, b;  // entry indices
+  uint64_t first, second;  // the lines' places, the lower first
+  uint32_t a, b;           // entry indices
   bool operator<(const Pair& o) const {
     if (distance != o.distance) return distance < o.distance;
-    if (a != o.a) return a < o.a;
-    return b < o.b;
+    if (first != o.first) return first < o.first;
+    return second < o.second;
   }
 };
 
 int64_t Distance(int64_t a, int64_t b) { return a > b ? a - b : b - a; }
 
+// Where entry `e` stands: its log's rank by call, then its line.
+uint64_t PlaceOf(const std::vector<Entry>& entries, const LogRanks& ranks,
+                 uint32_t e) {
+  return uint64_t{ranks[entries[e].log]} << 32 | entries[e].qso;
+}
+
+Pair MakePair(const std::vector<Entry>& entries, const LogRanks& ranks,
+              uint32_t a, uint32_t b) {
+  const uint64_t place_a = PlaceOf(entries, ranks, a),
+                 place_b = PlaceOf(entries, ranks, b);
+  return {Distance(entries[a].minute, entries[b].minute),
+          std::min(place_a, place_b), std::max(place_a, place_b), a, b};
+}
+
 // Adds the pairs of entry `a` (at `time`) with the up to kNearest entries of
 // `side` (sorted by time) nearest it within `window`.
-void NearestInSide(const std::vector<Entry>& entries,
+void NearestInSide(const std::vector<Entry>& entries, const LogRanks& ranks,
                    const std::vector<uint32_t>& side, uint32_t a,
                    int64_t window, std::vector<Pair>* pairs) {
   const int64_t time = entries[a].minute;
@@ -54,12 +71,13 @@ void NearestInSide(const std::vector<Entry>& entries,
         can_left && (!can_right || time - entries[side[left - 1]].minute <=
                                        entries[side[right]].minute - time);
     const uint32_t b = take_left ? side[--left] : side[right++];
-    pairs->push_back({Distance(time, entries[b].minute), a, b});
+    pairs->push_back(MakePair(entries, ranks, a, b));
   }
 }
 
 // Pairs one to one, nearest first: takes `pairs` in order of distance and
-// keeps each whose two entries are still free.
+// keeps each whose two entries are still free (a pair found twice is kept
+// once).
 void TakeNearestFirst(std::vector<Pair>& pairs,
                       std::vector<uint32_t>* partner) {
   std::sort(pairs.begin(), pairs.end());
@@ -75,29 +93,35 @@ void TakeNearestFirst(std::vector<Pair>& pairs,
 
 ExactPairing::ExactPairing(const std::vector<Entry>& entries,
                            const std::vector<uint32_t>& log_of_call,
-                           size_t threads)
-    : entries_(entries), threads_(threads) {
+                           const LogRanks& ranks, size_t threads)
+    : entries_(entries), ranks_(ranks), threads_(threads) {
   struct Keyed {
-    uint64_t calls;    // the lower call id, then the higher
-    uint32_t channel;  // band, mode, then the side: 0 lower call's log
+    uint64_t logs;     // the lower log rank, then the higher
+    uint32_t channel;  // band, mode, then the side: 0 the lower's log
     int32_t minute;
     uint32_t entry;
     bool operator<(const Keyed& o) const {
-      if (calls != o.calls) return calls < o.calls;
+      if (logs != o.logs) return logs < o.logs;
       if (channel != o.channel) return channel < o.channel;
       if (minute != o.minute) return minute < o.minute;
       return entry < o.entry;
     }
   };
-  // Sorted in two steps: into one bucket per lower call (a counting
-  // sort), then each bucket on its own, on every core; the buckets are
-  // small, so this is several times faster than one sort of them all.
+  // Sorted in two steps: into one bucket per lower log (a counting sort),
+  // then each bucket on its own, on every core; the buckets are small, so
+  // this is several times faster than one sort of them all.
   const auto pairable = [&](const Entry& e) {
     return e.worked != e.owner && log_of_call[e.worked] != kNoIndex;
   };
-  std::vector<uint32_t> bucket_start(log_of_call.size() + 1, 0);
+  // The ranks of an entry's own log and of the log of the call it worked.
+  const auto ranks_of = [&](const Entry& e) {
+    return std::make_pair(ranks[e.log], ranks[log_of_call[e.worked]]);
+  };
+  std::vector<uint32_t> bucket_start(ranks.size() + 1, 0);
   for (const Entry& e : entries) {
-    if (pairable(e)) ++bucket_start[std::min(e.owner, e.worked) + 1];
+    if (!pairable(e)) continue;
+    const auto [own, worked] = ranks_of(e);
+    ++bucket_start[std::min(own, worked) + 1];
   }
   for (size_t i = 1; i < bucket_start.size(); ++i) {
     bucket_start[i] += bucket_start[i - 1];
@@ -107,12 +131,12 @@ ExactPairing::ExactPairing(const std::vector<Entry>& entries,
   for (uint32_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
     if (!pairable(e)) continue;
-    const uint32_t low = std::min(e.owner, e.worked),
-                   high = std::max(e.owner, e.worked);
-    keyed[filled[low]++] = {uint64_t{low} << 32 | high,
-                            uint32_t{e.band} << 16 | uint32_t{e.mode} << 8 |
-                                (e.owner == low ? 0u : 1u),
-                            e.minute, i};
+    const auto [own, worked] = ranks_of(e);
+    const uint32_t low = std::min(own, worked), high = std::max(own, worked);
+    keyed[filled[low]++] = {
+        uint64_t{low} << 32 | high,
+        uint32_t{e.band} << 16 | uint32_t{e.mode} << 8 | (own == low ? 0u : 1u),
+        e.minute, i};
   }
   ParallelFor(
       bucket_start.size() - 1,
@@ -124,7 +148,7 @@ ExactPairing::ExactPairing(const std::vector<Entry>& entries,
   // Each group as the entries of its first side, then of its second.
   for (size_t begin = 0; begin < keyed.size();) {
     size_t end = begin, middle = begin;
-    while (end < keyed.size() && keyed[end].calls == keyed[begin].calls &&
+    while (end < keyed.size() && keyed[end].logs == keyed[begin].logs &&
            keyed[end].channel >> 8 == keyed[begin].channel >> 8) {
       if ((keyed[end].channel & 1) == 0) middle = end + 1;
       ++end;
@@ -164,7 +188,7 @@ std::vector<uint32_t> ExactPairing::PairWithin(int64_t window) const {
                         first + g.first_side + g.second_side);
           pairs.clear();
           for (uint32_t i = 0; i < g.first_side; ++i) {
-            NearestInSide(entries_, side_b, first[i], window, &pairs);
+            NearestInSide(entries_, ranks_, side_b, first[i], window, &pairs);
           }
           TakeNearestFirst(pairs, &partner);
         }
@@ -288,7 +312,8 @@ class NearCalls {
 
 void PairOneOff(const std::vector<Entry>& entries,
                 const std::vector<uint32_t>& log_calls, const CallTable& calls,
-                int64_t window, std::vector<uint32_t>* partner) {
+                const LogRanks& ranks, int64_t window,
+                std::vector<uint32_t>* partner) {
   NearCalls near(calls, log_calls);
   // The free entries of each log, by band, mode and time.
   std::vector<uint32_t> free;
@@ -331,19 +356,33 @@ void PairOneOff(const std::vector<Entry>& entries,
         if (key(*it) > std::make_tuple(x.band, x.mode, x.minute + window)) {
           break;
         }
-        if (*it <= a) continue;  // each pair once, from its first entry
+        // Each pair is sought from both its lines, so that what is found
+        // does not hang on which log came first.
         const bool x_exact = x.worked == other_call;
         const bool y_exact = y.worked == x.owner;
-        if (x_exact && y_exact) continue;  // an exact pair left over
-        if (!y_exact &&
+        // Both exact: a pair left over; both off: no evidence either way.
+        if (x_exact == y_exact) continue;
+        if (x_exact &&
             !OneCharacterOff(calls.Text(y.worked), calls.Text(x.owner))) {
           continue;
         }
-        pairs.push_back({Distance(x.minute, y.minute), a, *it});
+        pairs.push_back(MakePair(entries, ranks, a, *it));
       }
     }
   }
   TakeNearestFirst(pairs, partner);
+}
+
+LogRanks RankByCall(const std::vector<std::string_view>& calls) {
+  std::vector<uint32_t> order(calls.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](uint32_t a, uint32_t b) { return calls[a] < calls[b]; });
+  LogRanks ranks(calls.size());
+  for (uint32_t rank = 0; rank < order.size(); ++rank) {
+    ranks[order[rank]] = rank;
+  }
+  return ranks;
 }
 
 bool OneCharacterOff(std::string_view a, std::string_view b) {

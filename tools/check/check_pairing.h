@@ -85,6 +85,14 @@ class CallTable {
   std::vector<uint32_t> slots_;
 };
 
+// Each log's place among the logs by call sign: the order every tie in the
+// pairing is broken by, so that no order of the files, nor their names,
+// moves a point from one entrant to another.
+using LogRanks = std::vector<uint32_t>;
+
+// Returns the rank of each log by its call sign (calls are distinct).
+LogRanks RankByCall(const std::vector<std::string_view>& calls);
+
 // One readable QSO or X-QSO line on a contest band and mode.
 struct Entry {
   uint32_t log, qso;
@@ -102,12 +110,14 @@ bool OneCharacterOff(std::string_view a, std::string_view b);
 
 // Pairs entries logged between the same two stations that both sent a log,
 // on the same band and mode. The entries are grouped once; each side of a
-// group is one log, so correcting a log's clock keeps its order. `entries`
-// must outlive it; `threads` as ParallelFor takes them.
+// group is one log, the lower ranked first, so correcting a log's clock
+// keeps its order. `entries` and `ranks` must outlive it; `threads` as
+// ParallelFor takes them.
 class ExactPairing {
  public:
   ExactPairing(const std::vector<Entry>& entries,
-               const std::vector<uint32_t>& log_of_call, size_t threads);
+               const std::vector<uint32_t>& log_of_call, const LogRanks& ranks,
+               size_t threads);
 
   // Returns the partner of every entry, kNoIndex for none, for entries within
   // `window` minutes of each other's times as they stand.
@@ -118,6 +128,7 @@ class ExactPairing {
     uint32_t start, first_side, second_side;  // in order_
   };
   const std::vector<Entry>& entries_;
+  const LogRanks& ranks_;
   const size_t threads_;
   std::vector<uint32_t> order_;
   std::vector<Group> groups_;
@@ -133,13 +144,16 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                               const std::vector<int>& corrected, int min_pairs,
                               size_t threads, std::vector<int>* pair_counts);
 
-// Pairs the entries left unpaired in `partner` where one side's call, or
-// both, is one character off the other station's: same band and mode,
-// within `window`, one to one, nearest first. `log_calls` holds each log's
-// call id.
+// Pairs the entries left unpaired in `partner` where one side logged the
+// other station's call one character off and the other side logged this
+// station's call exactly: the evidence that the call was miscopied. Two
+// lines whose calls are both off are no pair. Same band and mode, within
+// `window`, one to one, nearest first. `log_calls` holds each log's call
+// id.
 void PairOneOff(const std::vector<Entry>& entries,
                 const std::vector<uint32_t>& log_calls, const CallTable& calls,
-                int64_t window, std::vector<uint32_t>* partner);
+                const LogRanks& ranks, int64_t window,
+                std::vector<uint32_t>* partner);
 
 }  // namespace zelmar
 

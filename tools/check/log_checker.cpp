@@ -224,6 +224,7 @@ namespace {
 struct EntryTable {
   CallTable calls;
   std::vector<uint32_t> log_calls;    // each log's own call id
+  LogRanks ranks;                     // each log's place by call
   std::vector<uint32_t> log_of_call;  // call id -> its log, or kNoIndex
   // The entries of log l are [first_entry[l], first_entry[l + 1]).
   std::vector<size_t> first_entry;
@@ -288,9 +289,12 @@ void FillEntries(const CabrilloLog& log, uint32_t l, EntryTable& t,
 // one by one, from hashes made before.
 EntryTable BuildEntries(const std::vector<CabrilloLog>& logs, size_t threads) {
   EntryTable t;
+  std::vector<std::string_view> own_calls;
   for (const CabrilloLog& log : logs) {
     t.log_calls.push_back(t.calls.Intern(log.call));
+    own_calls.push_back(log.call);
   }
+  t.ranks = RankByCall(own_calls);
   PlaceEntries(logs, threads, t);
   t.entries.resize(t.first_entry.back());
   t.entry_of.resize(logs.size());
@@ -353,8 +357,8 @@ Pairs PairEntries(const EntryTable& t, const ExactPairing& exact,
       2,
       [&](size_t job) {
         if (job == 0) {
-          PairOneOff(t.entries, t.log_calls, t.calls, limits.window_minutes,
-                     &p.partner);
+          PairOneOff(t.entries, t.log_calls, t.calls, t.ranks,
+                     limits.window_minutes, &p.partner);
         } else {
           p.absent = AbsentStations(t.entries, logs, t.log_of_call,
                                     limits.exchange_agreement);
@@ -472,7 +476,8 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
         threads);
   }
   EntryTable table = BuildEntries(logs, threads);
-  const ExactPairing exact(table.entries, table.log_of_call, threads);
+  const ExactPairing exact(table.entries, table.log_of_call, table.ranks,
+                           threads);
   std::vector<int> pair_counts;
   const std::vector<int> offsets =
       CorrectClocks(table, exact, limits, logs.size(), threads, &pair_counts);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"UA1A", {{"", "UA3CD"}}}, {"UA3AB", {kToA}}},
                  {"unique"},
                  "UA3CD sent no log and is in no other"},
+        // Each station's call is one character off the call the other
+        // logged, but neither log names the other: no evidence of a bust.
+        RuleCase{
+            "both_calls_off_are_no_pair",
+            {{"UA1ABC", {{"", "UA9AAA", "1203", "C05", "7012"}}},
+             {"UA9AAB", {{"", "UA1ABD", "1204", "A01", "7015", "CW", "B12"}}},
+             {"UA3XYZ", {{"", "UA9AAA", "1230", "C05", "7020", "CW", "B13"}}}},
+            {"unchecked"},
+            "UA9AAA sent no log; 2 logs name it"},
+        RuleCase{
+            "both_calls_off_seen_from_the_other_log",
+            {{"UA9AAB", {{"", "UA1ABD", "1204", "A01", "7015", "CW", "B12"}}},
+             {"UA1ABC", {{"", "UA9AAA", "1203", "C05", "7012"}}},
+             {"UA3XYZ", {{"", "UA9AAA", "1230", "C05", "7020", "CW", "B13"}}}},
+            {"unique"},
+            "UA1ABD sent no log and is in no other"},
         RuleCase{"the_other_miscopied_my_call",
                  {{"UA1A", {kToB}},
                   {"UA3B", {{"", "UA1X", "1200", "A01", "7010", "CW", "B02"}}}},
@@ -185,6 +203,32 @@ TEST(LogCheckerTest, TheSideThatCopiedRightLosesNothing) {
   EXPECT_EQ(v[1].qsos[1].status, QsoStatus::kBustedExchange);
   EXPECT_EQ(v[0].counted, 2);
   EXPECT_EQ(v[1].counted, 0);
+}
+
+// Ties in the pairing are broken by time, then by the logs' calls: no
+// order of the logs moves a QSO from one entrant to another. Here UA1A's
+// UA3C is one character off both UA3B and UA3D, who each logged UA1A at the
+// same minute; UA3B's call comes first.
+TEST(LogCheckerTest, TheOrderOfTheLogsChangesNothing) {
+  const std::vector<CabrilloLog> made = {
+      MakeLog("UA1A", {{"", "UA3C"}}),
+      MakeLog("UA3D", {kToA}),
+      MakeLog("UA3B", {kToA}),
+  };
+  std::vector<size_t> order = {0, 1, 2};
+  do {
+    std::vector<CabrilloLog> logs;
+    for (size_t i : order) logs.push_back(made[i]);
+    const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
+    std::map<std::string, std::string> by_call;
+    for (size_t i = 0; i < logs.size(); ++i) {
+      by_call[logs[i].call] = std::string(StatusWord(v[i].qsos[0].status)) +
+                              " " + std::string(DetailOf(v[i], v[i].qsos[0]));
+    }
+    EXPECT_EQ(by_call["UA1A"], "busted-call should be UA3B");
+    EXPECT_EQ(by_call["UA3B"], "ok UA1A logged you as UA3C");
+    EXPECT_EQ(by_call["UA3D"], "nil not in UA1A's log");
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 // A clock ten minutes fast is found from ten QSOs and taken out before

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "bench/contest_generator.h"
 #include "stats/test_support/temp_dir.h"
@@ -74,6 +78,62 @@ TEST_F(ZelmarCheckTest, ChecksAFolderOfLogs) {
       ReadBytes("out/reports/" + first.substr(0, first.rfind('.')) + ".txt");
   EXPECT_NE(report.find("Clock: your log's times run 10 minutes ahead"),
             std::string::npos);
+}
+
+// Every file under `folder`, by its path there, with its bytes.
+std::map<std::string, std::string> FilesUnder(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    files[std::filesystem::relative(entry.path(), folder).string()] =
+        ReadBytes(entry.path());
+  }
+  return files;
+}
+
+// qsos.csv's rows less the file's name, in order: each line's verdict.
+std::vector<std::string> VerdictRows(const std::string& qsos_csv) {
+  std::vector<std::string> rows;
+  size_t at = qsos_csv.find("\r\n") + 2;  // past the header
+  for (size_t end; (end = qsos_csv.find("\r\n", at)) != std::string::npos;
+       at = end + 2) {
+    const std::string row = qsos_csv.substr(at, end - at);
+    rows.push_back(row.substr(row.find(',') + 1));
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The same logs given in any order give the same bytes in every output;
+// under other names, the same verdicts.
+TEST_F(ZelmarCheckTest, AnyOrderOfTheFilesGivesTheSameOutputs) {
+  WriteContest("logs");
+  std::vector<std::string> files;
+  for (const auto& log : contest_.logs)
+    files.push_back("logs/" + log.file_name);
+  std::mt19937 random(20261213);
+  std::map<std::string, std::string> first;
+  for (int round = 0; round < 4; ++round) {
+    std::shuffle(files.begin(), files.end(), random);
+    std::string arguments = "--out out" + std::to_string(round);
+    for (const std::string& file : files) arguments += " " + file;
+    ASSERT_EQ(Check(arguments).status, 0);
+    const auto outputs = FilesUnder("out" + std::to_string(round));
+    if (round == 0) first = outputs;
+    EXPECT_EQ(outputs, first) << "round " << round;
+  }
+  std::filesystem::create_directories("renamed");
+  std::vector<size_t> names(contest_.logs.size());
+  for (size_t i = 0; i < names.size(); ++i) names[i] = i;
+  std::shuffle(names.begin(), names.end(), random);
+  for (size_t i = 0; i < names.size(); ++i) {
+    WriteBytes("renamed/log" + std::to_string(names[i]) + ".cbr",
+               contest_.logs[i].bytes);
+  }
+  ASSERT_EQ(Check("--out renamed-out renamed").status, 0);
+  EXPECT_EQ(VerdictRows(ReadBytes("renamed-out/qsos.csv")),
+            VerdictRows(first.at("qsos.csv")));
 }
 
 TEST_F(ZelmarCheckTest, NamesRefusedFilesAndChecksTheRest) {
