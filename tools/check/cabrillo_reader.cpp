@@ -13,6 +13,7 @@
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
 #include "tools/check/check_rules.h"
+#include "tools/common/shown_text.h"
 
 namespace zelmar {
 namespace {
@@ -174,6 +175,9 @@ const char* RefusalText(LogRefusal refusal) {
       return "not a log: most of its QSO lines cannot be read";
     case LogRefusal::kNoCallSign:
       return "no call sign (CALLSIGN:)";
+    case LogRefusal::kCallTooLong:
+      static_assert(kMaxCallSign == 32, "the words name the limit");
+      return "the call sign is longer than 32 characters (CALLSIGN:)";
   }
   return "";
 }
@@ -207,21 +211,121 @@ QsoColumns CabrilloLog::Columns(const CabrilloQso& q) const {
   return columns;
 }
 
+namespace {
+
+// Takes the next line off `rest`: a line ends at LF, CR LF or a lone CR.
+std::string_view NextLine(std::string_view& rest) {
+  const size_t end = rest.find_first_of("\r\n");
+  const std::string_view line = rest.substr(0, end);
+  size_t skip = end == std::string_view::npos ? rest.size() : end + 1;
+  if (end != std::string_view::npos && rest[end] == '\r' &&
+      end + 1 < rest.size() && rest[end + 1] == '\n') {
+    ++skip;
+  }
+  rest.remove_prefix(skip);
+  return line;
+}
+
+// Text with a UTF-16 byte-order mark, as code page 1251; a character the
+// code page lacks becomes '?', and the log is warned of it. Any other text
+// is kept as it is, less a UTF-8 byte-order mark.
+std::string AsCodePage(std::string bytes, std::vector<std::string>* warnings) {
+  const bool little = bytes.rfind("\xFF\xFE", 0) == 0;
+  const bool big = bytes.rfind("\xFE\xFF", 0) == 0;
+  if (!little && !big) {
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    return bytes;
+  }
+  std::string text;
+  text.reserve(bytes.size() / 2);
+  size_t lacking = 0;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const unsigned char first = bytes[i], second = bytes[i + 1];
+    const unsigned unit = little ? first | second << 8 : first << 8 | second;
+    const int byte = Cp1251ByteOf(unit);
+    lacking += byte < 0;
+    text.push_back(static_cast<char>(byte < 0 ? '?' : byte));
+  }
+  if (lacking != 0) {
+    warnings->push_back("UTF-16 text: " + std::to_string(lacking) +
+                        " characters that code page 1251 lacks read as ?");
+  }
+  return text;
+}
+
+// Returns true when `name` names this contest however it is spelled:
+// "ZELMAR TEST", "Zelmar-Test", "ZELMAR TEST 2026".
+bool NamesThisContest(std::string_view name) {
+  std::string letters;
+  for (char c : name) {
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+        (c >= 'a' && c <= 'z')) {
+      letters.push_back(stats::AsciiUpper(c));
+    }
+  }
+  constexpr std::string_view kName = "ZELMARTEST";
+  const std::string_view year = std::string_view(letters).substr(
+      std::min(letters.size(), kName.size()));
+  return letters.compare(0, kName.size(), kName) == 0 &&
+         (year.empty() || stats::AllDigits(year));
+}
+
+// Reads one header line's tag and value into `log`. Returns false at the
+// end of the log.
+bool ReadHeaderTag(const std::string& tag, std::string_view value,
+                   CabrilloLog* log, bool* contest_seen) {
+  if (tag == "CALLSIGN") {
+    log->call = stats::AsciiUpper(value.substr(0, kMaxCallSign + 1));
+  } else if (tag == "CONTEST") {
+    *contest_seen = true;
+    log->contest = HeaderText(value);
+  } else if (tag == "CATEGORY") {
+    log->category = HeaderText(value);
+  } else if (tag.compare(0, 9, "CATEGORY-") == 0 && !value.empty()) {
+    if (log->category.size() < kMaxHeaderText) {
+      if (!log->category.empty()) log->category += ' ';
+      log->category += HeaderText(value);
+    }
+  } else if (tag == "CLAIMED-SCORE") {
+    log->claimed_text = HeaderText(value);
+    if (stats::AllDigits(value) && value.size() <= 15) {
+      log->claimed = 0;
+      for (char c : value) *log->claimed = *log->claimed * 10 + (c - '0');
+    }
+  } else if (tag == "END-OF-LOG") {
+    return false;
+  }
+  return true;
+}
+
+// The refusal or the warnings that the header as a whole calls for.
+LogRefusal JudgeHeader(bool contest_seen, CabrilloLog* log) {
+  if (contest_seen && !NamesThisContest(log->contest)) {
+    return LogRefusal::kNotThisContest;
+  }
+  if (log->call.empty()) return LogRefusal::kNoCallSign;
+  if (log->call.size() > kMaxCallSign) return LogRefusal::kCallTooLong;
+  if (!contest_seen) {
+    log->warnings.push_back(
+        "no CONTEST: line; taken as a log of the ZELMAR TEST");
+  }
+  return LogRefusal::kNone;
+}
+
+}  // namespace
+
 LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
   *log = CabrilloLog();
-  log->bytes = std::make_shared<const std::string>(std::move(bytes));
+  log->bytes = std::make_shared<const std::string>(
+      AsCodePage(std::move(bytes), &log->warnings));
   const std::string_view whole = *log->bytes;
   std::string_view rest = whole;
-  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   bool started = false, contest_seen = false;
   size_t readable = 0, unreadable = 0;
   std::string tag;
   std::string_view value;
   for (uint32_t number = 1; !rest.empty(); ++number) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view line = NextLine(rest);
     if (!started) {
       if (Trim(line).empty()) continue;
       if (!SplitTag(line, &tag, &value) || tag != "START-OF-LOG") {
@@ -230,52 +334,33 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       started = true;
       log->version = HeaderText(value);
       log->plugin_layout = log->version.rfind("2.", 0) == 0;
+      if (log->version.empty()) {
+        log->warnings.push_back(
+            "START-OF-LOG: names no version; read as version 3.0");
+      }
       continue;
     }
     if (!SplitTag(line, &tag, &value)) continue;
-    if (tag == "QSO" || tag == "X-QSO") {
-      CabrilloQso q;
-      q.line = number;
-      q.extra = tag == "X-QSO";
-      const size_t columns = line.find(':') + 1;
-      ReadQsoLine(line.data() - whole.data() + columns, line.substr(columns),
-                  log->plugin_layout, &q);
-      log->qsos.push_back(q);
-      (q.parsed ? readable : unreadable) += 1;
-      if (unreadable >= kMaxUnreadable && unreadable > readable) {
-        log->qsos.clear();
-        log->qsos.shrink_to_fit();
-        return LogRefusal::kMostlyUnreadable;
-      }
-    } else if (tag == "CALLSIGN") {
-      log->call = stats::AsciiUpper(HeaderText(value));
-    } else if (tag == "CONTEST") {
-      contest_seen = true;
-      log->contest = HeaderText(value);
-    } else if (tag == "CATEGORY") {
-      log->category = HeaderText(value);
-    } else if (tag.compare(0, 9, "CATEGORY-") == 0 && !value.empty()) {
-      if (log->category.size() < kMaxHeaderText) {
-        if (!log->category.empty()) log->category += ' ';
-        log->category += HeaderText(value);
-      }
-    } else if (tag == "CLAIMED-SCORE") {
-      log->claimed_text = HeaderText(value);
-      if (stats::AllDigits(value) && value.size() <= 15) {
-        log->claimed = 0;
-        for (char c : value) *log->claimed = *log->claimed * 10 + (c - '0');
-      }
-    } else if (tag == "END-OF-LOG") {
-      break;
+    if (tag != "QSO" && tag != "X-QSO") {
+      if (!ReadHeaderTag(tag, value, log, &contest_seen)) break;
+      continue;
+    }
+    CabrilloQso q;
+    q.line = number;
+    q.extra = tag == "X-QSO";
+    const size_t columns = line.find(':') + 1;
+    ReadQsoLine(line.data() - whole.data() + columns, line.substr(columns),
+                log->plugin_layout, &q);
+    log->qsos.push_back(q);
+    (q.parsed ? readable : unreadable) += 1;
+    if (unreadable >= kMaxUnreadable && unreadable > readable) {
+      log->qsos.clear();
+      log->qsos.shrink_to_fit();
+      return LogRefusal::kMostlyUnreadable;
     }
   }
   if (!started) return LogRefusal::kNotCabrillo;
-  if (!contest_seen ||
-      !stats::EqualsIgnoringCase(log->contest, "ZELMAR TEST")) {
-    return LogRefusal::kNotThisContest;
-  }
-  if (log->call.empty()) return LogRefusal::kNoCallSign;
-  return LogRefusal::kNone;
+  return JudgeHeader(contest_seen, log);
 }
 
 }  // namespace zelmar

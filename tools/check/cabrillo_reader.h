@@ -49,10 +49,14 @@ using QsoColumns = std::array<std::string_view, stats::kCabrilloColumnCount>;
 enum class LogRefusal {
   kNone,
   kNotCabrillo,       // no START-OF-LOG: line first
-  kNotThisContest,    // CONTEST: is missing or names another contest
+  kNotThisContest,    // CONTEST: names another contest
   kNoCallSign,        // CALLSIGN: is missing or empty
   kMostlyUnreadable,  // kMaxUnreadable QSO lines unread, more than were read
+  kCallTooLong,       // CALLSIGN: longer than kMaxCallSign
 };
+
+// No call sign is longer; a longer CALLSIGN: is no call sign.
+inline constexpr size_t kMaxCallSign = 32;
 
 // Returns the reason in words, for the screen and results.csv.
 const char* RefusalText(LogRefusal refusal);
@@ -67,6 +71,11 @@ struct CabrilloLog {
   std::string claimed_text;    // CLAIMED-SCORE:, trimmed
   std::optional<int64_t> claimed;  // when that is a number
   std::vector<CabrilloQso> qsos;   // in file order
+  // What was taken although a logger should not have written it so: a
+  // missing CONTEST: line, a START-OF-LOG: without a version, characters
+  // that code page 1251 lacks. Texts of ours, for the screen, the report,
+  // results.csv and the check at submission.
+  std::vector<std::string> warnings;
 
   // Returns the columns of `q`, one of this log's QSOs, split again.
   QsoColumns Columns(const CabrilloQso& q) const;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "stats/core/text.h"
 
 namespace zelmar {
 namespace {
@@ -105,8 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"junk", std::string("\x00\xff\x1b[2J<b>", 9),
                     LogRefusal::kNotCabrillo},
         RefusalCase{"adif", "<CALL:6>UA1ABC<EOR>\n", LogRefusal::kNotCabrillo},
-        RefusalCase{"no_contest", "START-OF-LOG: 3.0\nCALLSIGN: UA1A\n",
-                    LogRefusal::kNotThisContest},
+        RefusalCase{"long_call",
+                    "START-OF-LOG: 3.0\nCONTEST: ZELMAR TEST\nCALLSIGN: " +
+                        std::string(1000, 'A') + "\n",
+                    LogRefusal::kCallTooLong},
         RefusalCase{"other_contest",
                     "START-OF-LOG: 3.0\nCONTEST: CQ-WW-CW\nCALLSIGN: UA1A\n",
                     LogRefusal::kNotThisContest},
@@ -133,6 +138,92 @@ INSTANTIATE_TEST_SUITE_P(
                     "CALLSIGN: UA1A\r\n",
                     LogRefusal::kNone}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// Logs as other loggers write them: taken, with a warning where a logger
+// left out what it should have written.
+struct WildCase {
+  const char* name;
+  std::string text;
+  std::string warning;  // the one expected, or ""
+};
+
+class WildLogTest : public ::testing::TestWithParam<WildCase> {};
+
+TEST_P(WildLogTest, ReadsTheLogAndItsQso) {
+  CabrilloLog log;
+  ASSERT_EQ(ReadCabrillo(GetParam().text, &log), LogRefusal::kNone);
+  EXPECT_EQ(log.call, "UA1A");
+  ASSERT_EQ(log.qsos.size(), 1u);
+  EXPECT_TRUE(log.qsos[0].parsed);
+  EXPECT_EQ(log.qsos[0].line, 4u);
+  EXPECT_EQ(stats::AsciiUpper(log.Call(log.qsos[0])), "UA3B");
+  EXPECT_EQ(stats::AsciiUpper(log.ExchangeReceived(log.qsos[0])), "B02");
+  EXPECT_EQ(log.qsos[0].mode, 0);  // CW
+  const std::vector<std::string> warnings =
+      GetParam().warning.empty() ? std::vector<std::string>()
+                                 : std::vector<std::string>{GetParam().warning};
+  EXPECT_EQ(log.warnings, warnings);
+}
+
+// The lines of a log, each followed by `end`.
+std::string Lines(std::vector<std::string> lines, const std::string& end) {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+const std::vector<std::string> kWildLines = {
+    "START-OF-LOG: 3.0", "CONTEST: ZELMAR TEST", "CALLSIGN: UA1A",
+    "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02", "END-OF-LOG:"};
+
+// `text` as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& text, bool little) {
+  std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (char c : text) {
+    out += little ? std::string{c, '\0'} : std::string{'\0', c};
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loggers, WildLogTest,
+    ::testing::Values(
+        WildCase{"lf", Lines(kWildLines, "\n"), ""},
+        WildCase{"cr_only", Lines(kWildLines, "\r"), ""},
+        WildCase{"utf8_mark", "\xEF\xBB\xBF" + Lines(kWildLines, "\r\n"), ""},
+        WildCase{"utf16_little", Utf16(Lines(kWildLines, "\r\n"), true), ""},
+        WildCase{"utf16_big", Utf16(Lines(kWildLines, "\n"), false), ""},
+        WildCase{"tabs",
+                 "START-OF-LOG:\t3.0\nCONTEST:\tZELMAR TEST\nCALLSIGN:\tUA1A\n"
+                 "QSO:\t7010\tCW\t2026-05-02\t1200\tUA1A\t599\tA01\tUA3B\t"
+                 "599\tB02\n",
+                 ""},
+        WildCase{"lower_case",
+                 "start-of-log: 3.0\ncontest: zelmar test\ncallsign: ua1a\n"
+                 "qso: 7010 cw 2026-05-02 1200 ua1a 599 a01 ua3b 599 b02\n",
+                 ""},
+        WildCase{"contest_spelled_otherwise",
+                 "START-OF-LOG: 3.0\nCONTEST: Zelmar-Test 2026\n"
+                 "CALLSIGN: UA1A\n" +
+                     kWildLines[3] + "\n",
+                 ""},
+        WildCase{"no_contest_line",
+                 "START-OF-LOG: 3.0\nX-NOTE: none\nCALLSIGN: UA1A\n" +
+                     kWildLines[3] + "\n",
+                 "no CONTEST: line; taken as a log of the ZELMAR TEST"},
+        WildCase{"no_version",
+                 "START-OF-LOG:\nCONTEST: ZELMAR TEST\nCALLSIGN: UA1A\n" +
+                     kWildLines[3] + "\n",
+                 "START-OF-LOG: names no version; read as version 3.0"},
+        WildCase{"utf16_outside_the_code_page",
+                 Utf16(Lines(kWildLines, "\n") + "SOAPBOX: ", true) +
+                     std::string("\x20\x4E", 2) +  // U+4E20
+                     Utf16("\n", true).substr(2),
+                 "UTF-16 text: 1 characters that code page 1251 lacks read as "
+                 "?"}),
+    [](const ::testing::TestParamInfo<WildCase>& info) {
       return std::string(info.param.name);
     });
 

@@ -196,11 +196,18 @@ std::vector<std::string> WriteResults(CheckRun& run, stats::Env& env) {
   return failed;
 }
 
-// Names every refused file and every call that more than one log has.
+// Names every refused file, every warning of a log taken, and every call
+// that more than one log has.
 // Returns false when two logs have one call: no results can be written.
 bool ReportRefusals(const CheckRun& run, const ToolStreams& io, bool* refused) {
   for (const CheckedFile& file : run.files) {
-    if (file.log != kNoIndex) continue;
+    if (file.log != kNoIndex) {
+      for (const std::string& warning : run.logs[file.log].warnings) {
+        io.err << kProgram << ": warning: " << Shown(file.path) << ": "
+               << warning << "\n";
+      }
+      continue;
+    }
     *refused = true;
     io.err << kProgram << ": refused " << Shown(file.path) << ": "
            << file.refusal << "\n";
@@ -277,8 +284,12 @@ int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
     return 1;
   }
   const LogVerdict verdict = JudgeAlone(log);
+  for (const std::string& warning : log.warnings) {
+    io.out << "warning: " << warning << "\n";
+  }
   size_t lines = 0;
-  size_t warnings = PrintRejectedLines(log, verdict, io.out, &lines);
+  size_t warnings =
+      log.warnings.size() + PrintRejectedLines(log, verdict, io.out, &lines);
   const LogScore recount = ScoreOf(log, verdict.qsos);
   const std::string recounted =
       std::to_string(recount.points) + " points x " +

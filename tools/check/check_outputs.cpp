@@ -321,10 +321,15 @@ std::string ResultsCsv(const CheckRun& run) {
     }
     const CabrilloLog& l = run.logs[file.log];
     const LogVerdict& v = run.verdicts[file.log];
+    std::string warnings;
+    for (const std::string& warning : l.warnings) {
+      warnings += (warnings.empty() ? "" : "; ") + warning;
+    }
     csv += CsvLogField(l.call) + "," + CsvLogField(l.category) + "," +
-           CsvLogField(file.name) + ",checked,," + CsvLogField(l.claimed_text) +
-           "," + std::to_string(v.qso_lines) + "," + std::to_string(v.counted) +
-           "," + std::to_string(v.score.points) + "," +
+           CsvLogField(file.name) + ",checked," + CsvField(warnings) + "," +
+           CsvLogField(l.claimed_text) + "," + std::to_string(v.qso_lines) +
+           "," + std::to_string(v.counted) + "," +
+           std::to_string(v.score.points) + "," +
            std::to_string(v.score.multipliers) + "," +
            std::to_string(v.score.score);
     for (int64_t count : v.counts) csv += "," + std::to_string(count);
@@ -339,6 +344,9 @@ std::string EntrantReport(const CheckRun& run, size_t log) {
   std::string r = "ZELMAR TEST log check for " + Shown(l.call) + "\n";
   r += "File: " + Shown(run.files[run.file_of_log[log]].name) + "\n";
   if (!l.category.empty()) r += "Category: " + Shown(l.category) + "\n";
+  for (const std::string& warning : l.warnings) {
+    r += "Warning: " + warning + "\n";
+  }
   r += "\n";
   r += stats::Padded("", 16) + stats::Padded("claimed", 12, true) +
        stats::Padded("final", 12, true) + "\n";

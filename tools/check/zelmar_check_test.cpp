@@ -233,6 +233,41 @@ TEST_F(ZelmarCheckTest, AcceptsALogWithWarnings) {
             std::string::npos);
 }
 
+// A log without a CONTEST: line is checked, and its entrant is told
+// wherever the check speaks: the screen, the report, results.csv and the
+// check at submission. One that names another contest is refused.
+TEST_F(ZelmarCheckTest, TakesALogWithoutAContestLineWithAWarning) {
+  const std::string qso =
+      "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n";
+  std::filesystem::create_directories("logs");
+  WriteBytes("logs/a.log",
+             "START-OF-LOG: 3.0\nCALLSIGN: UA1A\n" + qso + "END-OF-LOG:\n");
+  WriteBytes(
+      "logs/b.log",
+      Log("UA3B", "QSO: 7010 CW 2026-05-02 1200 UA3B 599 B02 UA1A 599 A01\n"));
+  WriteBytes("logs/c.log",
+             "START-OF-LOG: 3.0\nCONTEST: CQ-WW-CW\n"
+             "CALLSIGN: UA4C\n" +
+                 qso);
+  const ToolRun run = Check("--out out logs");
+  EXPECT_EQ(run.status, 1);  // c.log is refused
+  const std::string warning =
+      "no CONTEST: line; taken as a log of the ZELMAR TEST";
+  EXPECT_NE(run.err.find("warning: logs/a.log: " + warning), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("refused logs/c.log: not a log of the ZELMAR TEST"),
+            std::string::npos);
+  EXPECT_NE(ReadBytes("out/reports/a.txt").find("Warning: " + warning),
+            std::string::npos);
+  EXPECT_NE(ReadBytes("out/results.csv").find(",a.log,checked," + warning),
+            std::string::npos);
+  EXPECT_NE(ReadBytes("out/qsos.csv").find("a.log,3,UA1A,UA3B,40m,CW,"),
+            std::string::npos);
+  const ToolRun accept = Check("--accept logs/a.log");
+  EXPECT_EQ(accept.status, 0);
+  EXPECT_NE(accept.out.find("warning: " + warning), std::string::npos);
+}
+
 TEST_F(ZelmarCheckTest, RefusesAtSubmissionOnlyWhatCannotBeTaken) {
   WriteBytes("no_call.log", "START-OF-LOG: 3.0\nCONTEST: ZELMAR TEST\n");
   const ToolRun run = Check("--accept no_call.log");

@@ -49,6 +49,17 @@ std::string Cp1251ToUtf8(std::string_view text) {
   return out;
 }
 
+int Cp1251ByteOf(unsigned code_point) {
+  if (code_point < 0x80) return static_cast<int>(code_point);
+  if (code_point >= 0x0410 && code_point <= 0x044F) {
+    return static_cast<int>(0xC0 + (code_point - 0x0410));
+  }
+  for (int i = 0; i < 64; ++i) {
+    if (kHighHalf[i] == code_point && code_point != 0xFFFD) return 0x80 + i;
+  }
+  return -1;
+}
+
 std::vector<std::string> SummaryLines(std::string_view summary) {
   std::vector<std::string> lines;
   size_t from = 0;

@@ -14,6 +14,9 @@ namespace zelmar {
 // Converts code page 1251 text to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
 
+// Returns the code page 1251 byte of Unicode `code_point`, or -1 for none.
+int Cp1251ByteOf(unsigned code_point);
+
 // Returns a text from a log or the command line (code page 1251) as the
 // terminal should show it: in UTF-8, with every control character written
 // as \xHH, so that no byte of a log can move the cursor, retitle or clear
