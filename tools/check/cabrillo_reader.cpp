@@ -264,8 +264,8 @@ bool NamesThisContest(std::string_view name) {
     }
   }
   constexpr std::string_view kName = "ZELMARTEST";
-  const std::string_view year = std::string_view(letters).substr(
-      std::min(letters.size(), kName.size()));
+  const std::string_view year =
+      std::string_view(letters).substr(std::min(letters.size(), kName.size()));
   return letters.compare(0, kName.size(), kName) == 0 &&
          (year.empty() || stats::AllDigits(year));
 }

@@ -245,7 +245,7 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   std::string out;
   if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) return 1;
   const std::vector<std::string> failed = WriteResults(run, env);
-  PrintCheckSummary(io.out, run, options.out_dir);
+  PrintCheckSummary(io.out, run, options.out_dir, failed);
   for (const std::string& name : failed) {
     io.err << kProgram << ": " << Shown(name) << " was not written\n";
   }

@@ -127,12 +127,18 @@ void AppendQsoLine(std::string& out, std::string_view prefix,
 }  // namespace
 
 std::string CsvField(std::string_view text) {
+  // Our texts quote the outside (a refusal names the file's path), so they
+  // are guarded against formulas as well.
+  const bool formula = !text.empty() && (text[0] == '=' || text[0] == '+' ||
+                                         text[0] == '-' || text[0] == '@');
+  const std::string guarded =
+      formula ? "'" + std::string(text) : std::string(text);
   const bool quote =
-      text.find_first_of(",\"\r\n") != std::string_view::npos ||
-      (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-  if (!quote) return std::string(text);
+      guarded.find_first_of(",\"\r\n") != std::string::npos ||
+      (!guarded.empty() && (guarded.front() == ' ' || guarded.back() == ' '));
+  if (!quote) return guarded;
   std::string field = "\"";
-  for (char c : text) {
+  for (char c : guarded) {
     if (c == '"') field.push_back('"');
     field.push_back(c);
   }
@@ -150,12 +156,7 @@ void AppendCsvLogField(std::string& out, std::string_view text) {
     out.append(text);
     return;
   }
-  std::string shown = Shown(text);
-  if (!shown.empty() && (shown[0] == '=' || shown[0] == '+' ||
-                         shown[0] == '-' || shown[0] == '@')) {
-    shown.insert(0, 1, '\'');
-  }
-  out += CsvField(shown);
+  out += CsvField(Shown(text));
 }
 
 void PrepareReports(CheckRun& run) {
@@ -185,8 +186,10 @@ void PrepareReports(CheckRun& run) {
     }
     if (stem.size() > 100) stem.resize(100);
     if (stem.empty() || stem[0] == '.') stem.insert(0, 1, '_');
+    // Unique with case ignored: A.txt and a.txt are one file on Windows
+    // and macOS.
     std::string name = stem;
-    for (int n = 2; !taken.insert(name).second; ++n) {
+    for (int n = 2; !taken.insert(stats::AsciiUpper(name)).second; ++n) {
       name = stem + "-" + std::to_string(n);
     }
     run.report_names[log] = "reports/" + name + ".txt";
@@ -427,7 +430,8 @@ std::vector<size_t> Ranking(const CheckRun& run) {
 }
 
 void PrintCheckSummary(std::ostream& os, const CheckRun& run,
-                       const std::string& out) {
+                       const std::string& out,
+                       const std::vector<std::string>& not_written) {
   const size_t refused = run.files.size() - run.logs.size();
   os << "zelmar-check: " << run.logs.size() << " log"
      << (run.logs.size() == 1 ? "" : "s") << " checked, " << refused << " file"
@@ -462,8 +466,25 @@ void PrintCheckSummary(std::ostream& os, const CheckRun& run,
        << stats::Padded(std::to_string(run.verdicts[log].score.score), 10, true)
        << "  " << Shown(run.logs[log].category) << "\n";
   }
-  os << "\nFiles in " << Shown(out) << ": qsos.csv, results.csv, "
-     << "results.html, reports/ (" << run.logs.size() << ")\n";
+  const auto written = [&](const std::string& name) {
+    return std::find(not_written.begin(), not_written.end(), name) ==
+           not_written.end();
+  };
+  std::string files;
+  for (const char* name : {"qsos.csv", "results.csv", "results.html"}) {
+    if (written(name)) files += std::string(files.empty() ? "" : ", ") + name;
+  }
+  const size_t reports = static_cast<size_t>(
+      std::count_if(run.report_names.begin(), run.report_names.end(), written));
+  if (reports != 0) {
+    files += (files.empty() ? "reports/ (" : ", reports/ (") +
+             std::to_string(reports) + ")";
+  }
+  if (files.empty()) {
+    os << "\nNo file was written in " << Shown(out) << "\n";
+  } else {
+    os << "\nFiles in " << Shown(out) << ": " << files << "\n";
+  }
 }
 
 }  // namespace zelmar

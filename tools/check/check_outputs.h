@@ -46,7 +46,9 @@ std::string CsvLogField(std::string_view text);
 // Appends CsvLogField(`text`) to `out`.
 void AppendCsvLogField(std::string& out, std::string_view text);
 
-// Returns a CSV field for a text of ours, quoted when it must be.
+// Returns a CSV field for a text of ours (which may quote a text from
+// outside): an apostrophe before a leading = + - or @, quoted when it must
+// be.
 std::string CsvField(std::string_view text);
 
 // Fills run.mentions and gives each log its report's name,
@@ -71,9 +73,11 @@ std::vector<size_t> Ranking(const CheckRun& run);
 std::string ResultsPage(const CheckRun& run);
 
 // Prints the summary: logs read and refused, QSOs per status, the top ten
-// scores and where the files are (`out`, as the user should see it).
+// scores and the files written in `out` (as the user should see it): all
+// but those in `not_written`.
 void PrintCheckSummary(std::ostream& os, const CheckRun& run,
-                       const std::string& out);
+                       const std::string& out,
+                       const std::vector<std::string>& not_written);
 
 }  // namespace zelmar
 

@@ -148,6 +148,9 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
       SetDetail(verdict, v,
                 "exchange " + std::string(log.ExchangeReceived(q)) +
                     " is not a KDA code");
+    } else if (NormalCall(log.Call(q), &scratch) == log.call) {
+      // Nobody can work himself; the full check could never pair it.
+      SetDetail(verdict, v, "works the log's own call");
     } else {
       // The tour: same call, band and mode in one clock hour of one date.
       std::string_view call = NormalCall(log.Call(q), &scratch);

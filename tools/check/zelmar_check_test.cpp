@@ -199,6 +199,10 @@ TEST_F(ZelmarCheckTest, NamesAResultFileItCouldNotWrite) {
   EXPECT_EQ(run.status, 3);
   EXPECT_NE(run.err.find("results.csv was not written"), std::string::npos);
   EXPECT_FALSE(ReadBytes("out/qsos.csv").empty());
+  // The summary lists what was written, and only that.
+  EXPECT_NE(run.out.find("Files in out: qsos.csv, results.html, reports/ (1)"),
+            std::string::npos)
+      << run.out;
 }
 
 TEST_F(ZelmarCheckTest, ReadsALogWithAHundredMegabyteLine) {
@@ -217,7 +221,8 @@ TEST_F(ZelmarCheckTest, AcceptsALogWithWarnings) {
              Log("UA1A",
                  "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n"
                  "QSO: 7010 CW 2026-05-02 1230 UA1A 599 A01 UA3B 599 B02\n"
-                 "QSO: 7350 CW 2026-05-02 1231 UA1A 599 A01 UA3C 599 B02\n",
+                 "QSO: 7350 CW 2026-05-02 1231 UA1A 599 A01 UA3C 599 B02\n"
+                 "QSO: 7010 CW 2026-05-02 1232 UA1A 599 A01 UA1A 599 B02\n",
                  "CLAIMED-SCORE: 5\n"));
   const ToolRun run = Check("--accept a.log");
   EXPECT_EQ(run.status, 0) << run.err;
@@ -229,7 +234,9 @@ TEST_F(ZelmarCheckTest, AcceptsALogWithWarnings) {
   EXPECT_NE(run.out.find("claimed score 5, the recount gives 2 points x 1 "
                          "multipliers = 2"),
             std::string::npos);
-  EXPECT_NE(run.out.find("a.log: accepted: UA1A, 3 QSO lines"),
+  EXPECT_NE(run.out.find("line 9: rejected, works the log's own call"),
+            std::string::npos);
+  EXPECT_NE(run.out.find("a.log: accepted: UA1A, 4 QSO lines"),
             std::string::npos);
 }
 
