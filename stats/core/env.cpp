@@ -54,6 +54,11 @@ Status Env::ReadStream(std::string_view path, uint64_t max_bytes,
   return status;
 }
 
+Status Env::ReadRegularFile(std::string_view path, uint64_t max_bytes,
+                            std::string* bytes) {
+  return ReadStream(path, max_bytes, bytes);
+}
+
 Status Env::ReadStandardInput(uint64_t, std::string*) {
   return Status::NotSupported("this environment has no standard input");
 }
@@ -65,6 +70,8 @@ Status Env::GetFileInfo(std::string_view, bool, FileInfo*) {
 Status Env::ListFolder(std::string_view, std::vector<FolderEntry>*) {
   return NoFolders();
 }
+
+Status Env::RealPath(std::string_view, std::string*) { return NoFolders(); }
 
 Status Env::CreateFolder(std::string_view) { return NoFolders(); }
 

@@ -27,7 +27,15 @@
 namespace stats {
 
 // What stands at a path.
-enum class FileKind : uint8_t { kMissing, kRegular, kFolder, kLink, kOther };
+enum class FileKind : uint8_t {
+  kMissing,
+  kRegular,
+  kFolder,
+  kLink,
+  kPipe,    // a FIFO: reading it waits for a writer
+  kDevice,  // /dev/zero and the like: reading it may never end
+  kOther,   // a socket, say
+};
 
 struct FileInfo {
   FileKind kind = FileKind::kMissing;
@@ -111,6 +119,12 @@ class Env {
   virtual Status ReadStream(std::string_view path, uint64_t max_bytes,
                             std::string* bytes);
 
+  // ReadStream of a regular file only: anything else (a pipe, a device)
+  // fails without being waited on, even one put in the file's place since
+  // it was looked at.
+  virtual Status ReadRegularFile(std::string_view path, uint64_t max_bytes,
+                                 std::string* bytes);
+
   // ReadStream of standard input, its bytes unchanged (no text mode).
   virtual Status ReadStandardInput(uint64_t max_bytes, std::string* bytes);
 
@@ -123,6 +137,10 @@ class Env {
   // in no order.
   virtual Status ListFolder(std::string_view path,
                             std::vector<FolderEntry>* entries);
+
+  // Sets `real` to the absolute path of `path`, which must exist, with
+  // every link resolved.
+  virtual Status RealPath(std::string_view path, std::string* real);
 
   // Creates the folder `path` and any folder missing above it; succeeds
   // when it is a folder already.
@@ -178,6 +196,10 @@ class EnvWrapper : public Env {
                     std::string* bytes) override {
     return target_->ReadStream(path, max_bytes, bytes);
   }
+  Status ReadRegularFile(std::string_view path, uint64_t max_bytes,
+                         std::string* bytes) override {
+    return target_->ReadRegularFile(path, max_bytes, bytes);
+  }
   Status ReadStandardInput(uint64_t max_bytes, std::string* bytes) override {
     return target_->ReadStandardInput(max_bytes, bytes);
   }
@@ -188,6 +210,9 @@ class EnvWrapper : public Env {
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override {
     return target_->ListFolder(path, entries);
+  }
+  Status RealPath(std::string_view path, std::string* real) override {
+    return target_->RealPath(path, real);
   }
   Status CreateFolder(std::string_view path) override {
     return target_->CreateFolder(path);

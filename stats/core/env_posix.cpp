@@ -126,6 +126,8 @@ FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kRegular;
   if (S_ISDIR(mode)) return FileKind::kFolder;
   if (S_ISLNK(mode)) return FileKind::kLink;
+  if (S_ISFIFO(mode)) return FileKind::kPipe;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::kDevice;
   return FileKind::kOther;
 }
 
@@ -253,6 +255,19 @@ class PosixEnv final : public Env {
     return ReadMeasured(fd.get(), max_bytes, bytes);
   }
 
+  // Opened without waiting (a FIFO has no writer to wait for), then taken
+  // only when it is a regular file.
+  Status ReadRegularFile(std::string_view path, uint64_t max_bytes,
+                         std::string* bytes) override {
+    Fd fd(open(NativePath(path).c_str(),
+               O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.ok()) return Failure(errno);
+    struct stat info;
+    if (fstat(fd.get(), &info) != 0) return Failure(errno);
+    if (!S_ISREG(info.st_mode)) return Status::IoError("not a regular file");
+    return ReadMeasured(fd.get(), max_bytes, bytes);
+  }
+
   Status ReadStandardInput(uint64_t max_bytes, std::string* bytes) override {
     return ReadMeasured(STDIN_FILENO, max_bytes, bytes);
   }
@@ -270,6 +285,14 @@ class PosixEnv final : public Env {
     if (info->kind == FileKind::kRegular) {
       info->size = static_cast<uint64_t>(found.st_size);
     }
+    return Status::Ok();
+  }
+
+  Status RealPath(std::string_view path, std::string* real) override {
+    char* resolved = realpath(NativePath(path).c_str(), nullptr);
+    if (resolved == nullptr) return Failure(errno);
+    *real = resolved;
+    std::free(resolved);
     return Status::Ok();
   }
 
@@ -311,10 +334,15 @@ class PosixEnv final : public Env {
       }();
       mode = kNewFileMode & ~mask;
     }
-    if (fchmod(fd.get(), mode) == 0 && write(fd) &&
-        std::rename(temporary.c_str(), target.c_str()) == 0) {
-      return true;
+    bool replaced = false;
+    try {
+      replaced = fchmod(fd.get(), mode) == 0 && write(fd) &&
+                 std::rename(temporary.c_str(), target.c_str()) == 0;
+    } catch (...) {  // the pieces' maker ran out of memory, say
+      unlink(temporary.c_str());
+      throw;
     }
+    if (replaced) return true;
     const int error = errno;
     unlink(temporary.c_str());
     errno = error;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ TEST_F(EnvPosixTest, ListsEachEntryWithItsKindAndPath) {
   const std::vector<std::pair<std::string, FileKind>> expected = {
       {"a.cbr", FileKind::kRegular},
       {"link.cbr", FileKind::kLink},
-      {"pipe", FileKind::kOther},
+      {"pipe", FileKind::kPipe},
       {"sub", FileKind::kFolder}};
   ASSERT_EQ(entries.size(), expected.size());
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -101,6 +102,44 @@ TEST_F(EnvPosixTest, AStreamPastItsLimitIsRefusedBeforeItIsRead) {
   EXPECT_EQ(bytes, "kept" + std::string(100, 'x'));
   EXPECT_EQ(env_.ReadStream("missing", 100, &bytes).reason(),
             "No such file or directory");
+}
+
+TEST_F(EnvPosixTest, OnlyARegularFileIsReadAsOne) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);  // no writer: a plain open would wait
+  std::string bytes;
+  EXPECT_EQ(env_.ReadRegularFile("pipe", 100, &bytes).reason(),
+            "not a regular file");
+  EXPECT_EQ(env_.ReadRegularFile("/dev/zero", 100, &bytes).reason(),
+            "not a regular file");
+  FileInfo info;
+  ASSERT_TRUE(env_.GetFileInfo("/dev/zero", true, &info).ok());
+  EXPECT_EQ(info.kind, FileKind::kDevice);
+  testing::WriteBytes("log", "QSO");
+  ASSERT_TRUE(env_.ReadRegularFile("log", 100, &bytes).ok());
+  EXPECT_EQ(bytes, "QSO");
+}
+
+// Memory may run out while the pieces are made: the old file stays whole
+// and no temporary file is left.
+TEST_F(EnvPosixTest, AReplacementThatThrowsLeavesTheOldFileAlone) {
+  testing::WriteBytes("results.csv", "old");
+  int pieces = 0;
+  EXPECT_THROW(env_.ReplaceFileInPieces("results.csv",
+                                        [&](std::string* piece) {
+                                          if (++pieces == 3) {
+                                            throw std::bad_alloc();
+                                          }
+                                          *piece = "new";
+                                          return true;
+                                        }),
+               std::bad_alloc);
+  EXPECT_EQ(testing::ReadBytes("results.csv"), "old");
+  size_t files = 0;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    EXPECT_EQ(entry.path().filename(), "results.csv");
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
 }
 
 TEST_F(EnvPosixTest, AFailedWriteSaysWhy) {

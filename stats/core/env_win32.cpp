@@ -74,7 +74,7 @@ Status ReadToEnd(std::FILE* file, uint64_t max_bytes, std::string* bytes) {
 FileKind KindOf(DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::kLink;
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
-  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::kOther;
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::kDevice;
   return FileKind::kRegular;
 }
 
@@ -163,6 +163,19 @@ class WindowsEnv final : public Env {
     return status;
   }
 
+  Status ReadRegularFile(std::string_view path, uint64_t max_bytes,
+                         std::string* bytes) override {
+    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    if (file == nullptr) return CrtFailure(errno);
+    const HANDLE handle =
+        reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const Status status = GetFileType(handle) == FILE_TYPE_DISK
+                              ? ReadMeasured(file, max_bytes, bytes)
+                              : Status::IoError("not a regular file");
+    std::fclose(file);
+    return status;
+  }
+
   // Standard input in text mode would turn CR LF into LF.
   Status ReadStandardInput(uint64_t max_bytes, std::string* bytes) override {
     _setmode(_fileno(stdin), _O_BINARY);
@@ -173,6 +186,17 @@ class WindowsEnv final : public Env {
                      FileInfo* info) override;
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override;
+  Status RealPath(std::string_view path, std::string* real) override {
+    const std::string name(path);
+    if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      return SystemFailure();
+    }
+    char full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full) return SystemFailure();
+    *real = std::string(full, n);
+    return Status::Ok();
+  }
   Status CreateFolder(std::string_view path) override;
   Status EnterFolder(std::string_view path, std::string* absolute) override;
 
@@ -201,7 +225,14 @@ class WindowsEnv final : public Env {
     const std::string temporary = target + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return CrtFailure(errno);
-    const bool written = write(file);
+    bool written = false;
+    try {
+      written = write(file);
+    } catch (...) {  // the pieces' maker ran out of memory, say
+      std::fclose(file);
+      DeleteFileA(temporary.c_str());
+      throw;
+    }
     const int error = errno;
     const bool closed = std::fclose(file) == 0;
     Status status =

@@ -13,8 +13,8 @@ namespace stats {
 std::string SafeFileName(std::string_view call) {
   std::string name(call);
   for (char& c : name) {
-    if (IsControl(c) || c == '/' || c == '\\' || c == ':' ||
-        c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|') {
+    if (IsControl(c) || c == '/' || c == '\\' || c == ':' || c == '*' ||
+        c == '?' || c == '"' || c == '<' || c == '>' || c == '|') {
       c = '_';
     }
   }

@@ -30,9 +30,9 @@ void StartReport(Env& env, std::string_view call);
 // Returns `text` as a text-mode stream stores it: each "\n" as "\r\n".
 std::string TextModeBytes(std::string_view text);
 
-// Returns the bytes of the problem line of a rejected QSO, CR LF included. `date_field` is
-// the QSO time as DateField gives it; for kNotKdaCode the normalised received
-// exchange is shown as well.
+// Returns the bytes of the problem line of a rejected QSO, CR LF included.
+// `date_field` is the QSO time as DateField gives it; for kNotKdaCode the
+// normalised received exchange is shown as well.
 std::string ProblemLine(const QsoInput& qso, std::string_view date_field,
                         Problem problem);
 

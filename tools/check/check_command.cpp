@@ -90,6 +90,20 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Why a file of `kind` is not read, or "" when it may be.
+std::string KindRefusal(stats::FileKind kind) {
+  switch (kind) {
+    case stats::FileKind::kPipe:
+      return "a pipe, not a regular file";
+    case stats::FileKind::kDevice:
+      return "a device, not a regular file";
+    case stats::FileKind::kOther:
+      return "not a regular file";
+    default:
+      return "";
+  }
+}
+
 // Lists the files to read: each argument, or every regular file (links
 // not followed) of a folder; all in the order of their paths, so that the
 // outputs do not hang on the order of the arguments.
@@ -100,7 +114,9 @@ std::vector<CheckedFile> ListFiles(stats::Env& env,
     stats::FileInfo info;
     if (!env.GetFileInfo(input, true, &info).ok() ||
         info.kind != stats::FileKind::kFolder) {
-      files.push_back({input, FileNameOf(input), ""});
+      // Anything but a regular file is refused unopened: a pipe would hang
+      // the run, a device would never end.
+      files.push_back({input, FileNameOf(input), KindRefusal(info.kind)});
       continue;
     }
     std::vector<stats::FolderEntry> found;
@@ -141,7 +157,7 @@ void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io) {
     if (progress.progress && done.fetch_add(1) % 50 == 0) show(done.load());
     if (!file.refusal.empty()) return;
     std::string bytes, why;
-    if (!ReadInputFile(env, file.path, &bytes, &why)) {
+    if (!ReadInputFile(env, file.path, InputKind::kRegular, &bytes, &why)) {
       file.refusal = why;
       return;
     }
@@ -163,34 +179,43 @@ void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io) {
   if (progress.progress) show(total);
 }
 
-// Writes the results into the current folder of `env`. Returns the names
-// of the files that were not written.
-std::vector<std::string> WriteResults(CheckRun& run, stats::Env& env) {
+// A result file that was not written, and why.
+struct NotWritten {
+  std::string name, reason;
+};
+
+// Writes the results into the current folder of `env`. Returns the files
+// that were not written.
+std::vector<NotWritten> WriteResults(CheckRun& run, stats::Env& env) {
   env.CreateFolder("reports");
   stats::FileInfo reports;
   // A link planted at the name is no folder of ours: nothing goes through it.
   const bool folder = env.GetFileInfo("reports", false, &reports).ok() &&
                       reports.kind == stats::FileKind::kFolder;
-  std::vector<char> written(run.logs.size() + 3);
+  std::vector<stats::Status> written(run.logs.size() + 3);
   size_t lines = 0;
   for (const CabrilloLog& log : run.logs) lines += log.qsos.size();
   // qsos.csv is made on two cores itself; then the reports on every core.
   written[0] = WriteQsosCsv(env, run, "qsos.csv");
-  written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)}).ok();
-  written[2] = env.ReplaceFile("results.html", {ResultsPage(run)}).ok();
+  written[1] = env.ReplaceFile("results.csv", {ResultsCsv(run)});
+  written[2] = env.ReplaceFile("results.html", {ResultsPage(run)});
   ParallelFor(
       run.logs.size(),
       [&](size_t log) {
-        written[3 + log] = folder && env.ReplaceFile(run.report_names[log],
-                                                     {EntrantReport(run, log)})
-                                         .ok();
+        EntrantReportPieces pieces(run, log);
+        written[3 + log] =
+            folder ? env.ReplaceFileInPieces(
+                         run.report_names[log],
+                         [&](std::string* piece) { return pieces.Next(piece); })
+                   : stats::Status::IoError("reports is no folder of ours");
       },
       ThreadsFor(lines));
-  std::vector<std::string> failed;
+  std::vector<NotWritten> failed;
   const char* const kResults[] = {"qsos.csv", "results.csv", "results.html"};
   for (size_t i = 0; i < written.size(); ++i) {
-    if (!written[i]) {
-      failed.push_back(i < 3 ? kResults[i] : run.report_names[i - 3]);
+    if (!written[i].ok()) {
+      failed.push_back(
+          {i < 3 ? kResults[i] : run.report_names[i - 3], written[i].reason()});
     }
   }
   return failed;
@@ -227,7 +252,38 @@ bool ReportRefusals(const CheckRun& run, const ToolStreams& io, bool* refused) {
   return false;
 }
 
+// Says why the output folder may not be used, or "" when it may: it must
+// not be, or lie inside, a folder of logs, nor hold a log given, so that no
+// result file can ever be written over a submitted log.
+std::string OutputOverlap(const CheckOptions& options, stats::Env& env) {
+  std::string out;
+  if (!ResolvePath(env, options.out_dir, &out)) return "";
+  for (const std::string& input : options.inputs) {
+    stats::FileInfo info;
+    std::string resolved;
+    if (!env.GetFileInfo(input, true, &info).ok() ||
+        !ResolvePath(env, input, &resolved)) {
+      continue;
+    }
+    if (info.kind == stats::FileKind::kFolder && LiesInside(out, resolved)) {
+      return "the output folder " + Shown(options.out_dir) +
+             " is or lies inside the folder of logs " + Shown(input);
+    }
+    if (info.kind != stats::FileKind::kFolder && LiesInside(resolved, out)) {
+      return "the log " + Shown(input) + " lies in the output folder " +
+             Shown(options.out_dir);
+    }
+  }
+  return "";
+}
+
 int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
+  const std::string overlap = OutputOverlap(options, env);
+  if (!overlap.empty()) {
+    io.err << kProgram << ": " << overlap
+           << "; results there could overwrite a log: choose another --out\n";
+    return 2;
+  }
   CheckRun run;
   run.files = ListFiles(env, options.inputs);
   if (run.files.empty()) {
@@ -243,12 +299,17 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   PrepareReports(run);
 
   std::string out;
-  if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) return 1;
-  const std::vector<std::string> failed = WriteResults(run, env);
-  PrintCheckSummary(io.out, run, options.out_dir, failed);
-  for (const std::string& name : failed) {
-    io.err << kProgram << ": " << Shown(name) << " was not written\n";
+  if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) {
+    return kExitFilesNotWritten;
   }
+  const std::vector<NotWritten> failed = WriteResults(run, env);
+  std::vector<std::string> not_written;
+  for (const NotWritten& file : failed) {
+    io.err << kProgram << ": " << Shown(file.name)
+           << " was not written: " << file.reason << "\n";
+    not_written.push_back(file.name);
+  }
+  PrintCheckSummary(io.out, run, options.out_dir, not_written);
   if (!failed.empty()) return kExitFilesNotWritten;
   return refused ? 1 : 0;
 }
@@ -276,7 +337,9 @@ size_t PrintRejectedLines(const CabrilloLog& log, const LogVerdict& verdict,
 // the log at all.
 int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
   std::string bytes;
-  if (!ReadLogFile(kProgram, env, path, &bytes, io)) return 1;
+  if (!ReadLogFile(kProgram, env, path, InputKind::kRegular, &bytes, io)) {
+    return 1;
+  }
   CabrilloLog log;
   const LogRefusal refusal = ReadCabrillo(std::move(bytes), &log);
   if (refusal != LogRefusal::kNone) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -198,15 +199,21 @@ void PrepareReports(CheckRun& run) {
 
 namespace {
 
-// Appends the rows of log `log` to `out`.
-// Appends the rows of log `log` to `out`; `calls` holds every log's call as
-// a CSV field.
+// The rows of qsos.csv go out in pieces of at most this many QSO lines, so
+// that one huge log is never held whole as text.
+constexpr size_t kRowsPerPiece = 16384;
+
+// Appends the rows of log `log` to `out`, from QSO line `*from` on, for at
+// most `rows` lines, and moves `*from` past them; `calls` holds every log's
+// call as a CSV field.
 void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
-                   const std::vector<std::string>& calls) {
+                   const std::vector<std::string>& calls, size_t* from,
+                   size_t rows = kRowsPerPiece) {
   const CabrilloLog& l = run.logs[log];
   const LogVerdict& verdict = run.verdicts[log];
   const std::string file = CsvLogField(run.files[run.file_of_log[log]].name);
-  for (size_t k = 0; k < l.qsos.size(); ++k) {
+  const size_t end = std::min(l.qsos.size(), *from + rows);
+  for (size_t k = *from; k < end; ++k) {
     const CabrilloQso& q = l.qsos[k];
     if (q.extra) continue;
     const QsoTexts t(l, q);
@@ -236,11 +243,13 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
     if (v.partner_log != kNoIndex) out += calls[v.partner_log];
     out += "\r\n";
   }
+  *from = end;
 }
 
 }  // namespace
 
-bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
+stats::Status WriteQsosCsv(stats::Env& env, const CheckRun& run,
+                           std::string_view path) {
   // On a large check the odd logs' rows are made on another core, at most
   // kAhead logs ahead of the file, and handed over in order: both cores
   // work, and the rows waiting in memory stay few.
@@ -255,18 +264,34 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
   std::atomic<size_t> made_upto{0};   // odd logs below it are made
   std::atomic<size_t> taken_upto{0};  // logs below it are in the file
   std::atomic<bool> stop{false};
+  // Memory may run out on either core: the maker's failure is the writer's,
+  // which throws it from within the file's pieces, so that the unfinished
+  // file is removed, never put in place.
+  std::atomic<bool> maker_failed{false};
+  std::exception_ptr maker_failure, writer_failure;
+  // A log too large for one piece is left to the writer, in pieces.
+  const auto small = [&](size_t log) {
+    return run.logs[log].qsos.size() <= kRowsPerPiece;
+  };
   const auto make = [&] {
     for (size_t log = 1; log < logs && !stop.load(); log += 2) {
       while (log >= taken_upto.load(std::memory_order_acquire) + kAhead &&
              !stop.load()) {
         YieldThread();
       }
-      AppendQsoRows(made[log], run, log, calls);
+      size_t from = 0;
+      if (small(log)) AppendQsoRows(made[log], run, log, calls, &from);
       made_upto.store(log + 1, std::memory_order_release);
     }
   };
+  const auto made_up_to = [&](size_t log) {
+    while (made_upto.load(std::memory_order_acquire) <= log) {
+      if (maker_failed.load()) std::rethrow_exception(maker_failure);
+      YieldThread();
+    }
+  };
   const auto write = [&] {
-    size_t log = 0;
+    size_t log = 0, from = 0;  // the next row: log `log`, QSO line `from`
     bool header = true;
     const stats::Status written =
         env.ReplaceFileInPieces(path, [&](std::string* piece) {
@@ -279,32 +304,39 @@ bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path) {
             return true;
           }
           if (log == logs) return false;
-          if (!helped || log % 2 == 0) {
-            AppendQsoRows(*piece, run, log, calls);
+          if (!helped || log % 2 == 0 || !small(log)) {
+            AppendQsoRows(*piece, run, log, calls, &from);
+            if (from < run.logs[log].qsos.size()) return true;  // more to come
           } else {
-            while (made_upto.load(std::memory_order_acquire) <= log) {
-              YieldThread();
-            }
+            made_up_to(log);
             piece->swap(made[log]);
             std::string().swap(made[log]);
           }
+          from = 0;
           taken_upto.store(++log, std::memory_order_release);
           return true;
         });
     stop.store(true);  // a failed write stops early: so does the maker
-    return written.ok();
+    return written;
   };
-  bool written = false;
+  stats::Status written;
   if (!helped) {
     written = write();
   } else {
     RunOnThreads(2, [&](size_t job) {
-      if (job == 0) {
-        written = write();
-      } else {
-        make();
+      try {
+        if (job == 0) {
+          written = write();
+        } else {
+          make();
+        }
+      } catch (...) {
+        (job == 0 ? writer_failure : maker_failure) = std::current_exception();
+        if (job != 0) maker_failed.store(true);
+        stop.store(true);
       }
     });
+    if (writer_failure) std::rethrow_exception(writer_failure);
   }
   return written;
 }
@@ -341,7 +373,11 @@ std::string ResultsCsv(const CheckRun& run) {
   return csv;
 }
 
-std::string EntrantReport(const CheckRun& run, size_t log) {
+namespace {
+
+// The report's totals, claimed against final, and its clock, up to the
+// list of removed QSOs.
+std::string ReportHead(const CheckRun& run, size_t log) {
   const CabrilloLog& l = run.logs[log];
   const LogVerdict& v = run.verdicts[log];
   std::string r = "ZELMAR TEST log check for " + Shown(l.call) + "\n";
@@ -351,21 +387,20 @@ std::string EntrantReport(const CheckRun& run, size_t log) {
     r += "Warning: " + warning + "\n";
   }
   r += "\n";
+  const auto row = [&](const char* name, const std::string& claimed,
+                       int64_t final_value) {
+    r += stats::Padded(name, 16) + stats::Padded(claimed, 12, true) +
+         stats::Padded(std::to_string(final_value), 12, true) + "\n";
+  };
   r += stats::Padded("", 16) + stats::Padded("claimed", 12, true) +
        stats::Padded("final", 12, true) + "\n";
-  r += stats::Padded("QSO lines", 16) + stats::Padded("", 12, true) +
-       stats::Padded(std::to_string(v.qso_lines), 12, true) + "\n";
-  r += stats::Padded("QSOs counted", 16) + stats::Padded("", 12, true) +
-       stats::Padded(std::to_string(v.counted), 12, true) + "\n";
-  r += stats::Padded("Points", 16) + stats::Padded("", 12, true) +
-       stats::Padded(std::to_string(v.score.points), 12, true) + "\n";
-  r += stats::Padded("Multipliers", 16) + stats::Padded("", 12, true) +
-       stats::Padded(std::to_string(v.score.multipliers), 12, true) + "\n";
-  r += stats::Padded("Score", 16) +
-       stats::Padded(l.claimed_text.empty() ? "-" : Shown(l.claimed_text), 12,
-                     true) +
-       stats::Padded(std::to_string(v.score.score), 12, true) + "\n\n";
-  r += "QSO lines by status:";
+  row("QSO lines", "", v.qso_lines);
+  row("QSOs counted", "", v.counted);
+  row("Points", "", v.score.points);
+  row("Multipliers", "", v.score.multipliers);
+  row("Score", l.claimed_text.empty() ? "-" : Shown(l.claimed_text),
+      v.score.score);
+  r += "\nQSO lines by status:";
   for (int s = 0; s < kQsoStatusCount; ++s) {
     r += std::string(s ? ", " : " ") + kStatusWords[s] + " " +
          std::to_string(v.counts[s]);
@@ -380,39 +415,82 @@ std::string EntrantReport(const CheckRun& run, size_t log) {
          " QSOs). They were corrected by that for the cross-check; tours and "
          "multipliers use the times as logged.\n\n";
   }
-
-  std::string removed;
-  size_t removed_count = 0;
-  for (size_t k = 0; k < l.qsos.size(); ++k) {
-    if (l.qsos[k].extra || !Removed(v.qsos[k].status)) continue;
-    AppendQsoLine(removed, "  ", run, log, k);
-    ++removed_count;
-  }
-  r += "Removed QSOs (" + std::to_string(removed_count) + ")\n";
-  r += removed_count ? removed : "  none\n";
-
-  // What the other logs lost with this station, and where this station
-  // miscopied a call that the other side got right (they keep the QSO).
-  std::string lost, kept;
-  size_t lost_count = 0, kept_count = 0;
-  for (const auto& [other, k] : run.mentions[log]) {
-    const std::string prefix = "  " + Shown(run.logs[other].call) + " ";
-    if (Removed(run.verdicts[other].qsos[k].status)) {
-      AppendQsoLine(lost, prefix, run, other, k);
-      ++lost_count;
-    } else {
-      AppendQsoLine(kept, prefix, run, other, k);
-      ++kept_count;
-    }
-  }
-  r += "\nQSOs other stations lost with you (" + std::to_string(lost_count) +
-       ")\n";
-  r += lost_count ? lost : "  none\n";
-  r += "\nCalls you miscopied that the other side got right; they keep the "
-       "QSO (" +
-       std::to_string(kept_count) + ")\n";
-  r += kept_count ? kept : "  none\n";
   return r;
+}
+
+// A report is written a piece at a time: a log of a million removed lines
+// would otherwise be held whole, twice.
+constexpr size_t kReportPiece = size_t{1} << 16;
+
+}  // namespace
+
+EntrantReportPieces::EntrantReportPieces(const CheckRun& run, size_t log)
+    : run_(run), log_(log) {
+  const LogVerdict& v = run.verdicts[log];
+  for (size_t k = 0; k < run.logs[log].qsos.size(); ++k) {
+    removed_ += !run.logs[log].qsos[k].extra && Removed(v.qsos[k].status);
+  }
+  for (const auto& [other, k] : run.mentions[log]) {
+    (Removed(run.verdicts[other].qsos[k].status) ? lost_ : kept_) += 1;
+  }
+}
+
+bool EntrantReportPieces::Next(std::string* piece) {
+  piece->clear();
+  if (stage_ == kDone) return false;
+  if (stage_ == kHead) {
+    *piece = ReportHead(run_, log_) + "Removed QSOs (" +
+             std::to_string(removed_) + ")\n" + (removed_ ? "" : "  none\n");
+    stage_ = kRemoved;
+    return true;
+  }
+  while (stage_ != kDone && piece->size() < kReportPiece) AppendSome(piece);
+  return true;
+}
+
+// What the other logs lost with this station, and where this station
+// miscopied a call that the other side got right (they keep the QSO).
+void EntrantReportPieces::AppendSome(std::string* piece) {
+  const CabrilloLog& l = run_.logs[log_];
+  const auto& mentions = run_.mentions[log_];
+  if (stage_ == kRemoved) {
+    for (; at_ < l.qsos.size() && piece->size() < kReportPiece; ++at_) {
+      if (l.qsos[at_].extra || !Removed(run_.verdicts[log_].qsos[at_].status)) {
+        continue;
+      }
+      AppendQsoLine(*piece, "  ", run_, log_, at_);
+    }
+    if (at_ < l.qsos.size()) return;
+    *piece += "\nQSOs other stations lost with you (" + std::to_string(lost_) +
+              ")\n" + (lost_ ? "" : "  none\n");
+    stage_ = kLost;
+    at_ = 0;
+  }
+  const bool lost = stage_ == kLost;
+  for (; at_ < mentions.size() && piece->size() < kReportPiece; ++at_) {
+    const auto& [other, k] = mentions[at_];
+    if (Removed(run_.verdicts[other].qsos[k].status) != lost) continue;
+    AppendQsoLine(*piece, "  " + Shown(run_.logs[other].call) + " ", run_,
+                  other, k);
+  }
+  if (at_ < mentions.size()) return;
+  at_ = 0;
+  if (lost) {
+    *piece +=
+        "\nCalls you miscopied that the other side got right; they keep the "
+        "QSO (" +
+        std::to_string(kept_) + ")\n" + (kept_ ? "" : "  none\n");
+    stage_ = kKept;
+  } else {
+    stage_ = kDone;
+  }
+}
+
+std::string EntrantReport(const CheckRun& run, size_t log) {
+  EntrantReportPieces pieces(run, log);
+  std::string report, piece;
+  while (pieces.Next(&piece)) report += piece;
+  return report;
 }
 
 std::vector<size_t> Ranking(const CheckRun& run) {

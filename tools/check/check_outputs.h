@@ -56,14 +56,35 @@ std::string CsvField(std::string_view text);
 // letters, digits, '-', '_' and '.', and made unique.
 void PrepareReports(CheckRun& run);
 
-// Writes qsos.csv through `env`, one log at a time. Returns false when it
-// was not written whole.
-bool WriteQsosCsv(stats::Env& env, const CheckRun& run, std::string_view path);
+// Writes qsos.csv through `env`, a piece at a time. Fails when it was not
+// written whole.
+stats::Status WriteQsosCsv(stats::Env& env, const CheckRun& run,
+                           std::string_view path);
 
 // Returns results.csv: a header row, then one row per file in `run.files`.
 std::string ResultsCsv(const CheckRun& run);
 
-// Returns the report of log `log`; requires PrepareReports.
+// Hands out the report of log `log` a piece at a time, for
+// stats::Env::ReplaceFileInPieces; requires PrepareReports. `run` must
+// outlive it.
+class EntrantReportPieces {
+ public:
+  EntrantReportPieces(const CheckRun& run, size_t log);
+  // Sets `piece` to the next piece; false after the last.
+  bool Next(std::string* piece);
+
+ private:
+  enum Stage { kHead, kRemoved, kLost, kKept, kDone };
+  void AppendSome(std::string* piece);
+
+  const CheckRun& run_;
+  const size_t log_;
+  size_t removed_ = 0, lost_ = 0, kept_ = 0;  // lines in each list
+  Stage stage_ = kHead;
+  size_t at_ = 0;  // the next QSO or mention of the list
+};
+
+// Returns the report of log `log` whole; requires PrepareReports.
 std::string EntrantReport(const CheckRun& run, size_t log);
 
 // Returns the logs by category, then by score (highest first), then call.

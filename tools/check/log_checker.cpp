@@ -31,9 +31,13 @@
 namespace zelmar {
 namespace {
 
+// Gives `v` the evidence `text`. A run of lines with the same evidence (a
+// log of one line repeated) shares one text.
 void SetDetail(LogVerdict& log, QsoVerdict& v, std::string text) {
-  v.detail = static_cast<uint32_t>(log.details.size());
-  log.details.push_back(std::move(text));
+  if (log.details.empty() || log.details.back() != text) {
+    log.details.push_back(std::move(text));
+  }
+  v.detail = static_cast<uint32_t>(log.details.size() - 1);
 }
 
 // What the logs say of a station that sent no log: how many name it, and

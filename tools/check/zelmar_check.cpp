@@ -11,12 +11,14 @@
 #include "tools/check/check_command.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console.h"
+#include "tools/common/process.h"
 
 namespace {
 
 constexpr const char* kProgram = "zelmar-check";
 
 int Main(int argc, char** argv) {
+  zelmar::PrepareProcess();
   zelmar::PrepareConsole();
   const zelmar::ToolStreams io{std::cout, std::cerr, zelmar::ErrorIsTerminal()};
   zelmar::CheckOptions options;

@@ -20,7 +20,8 @@ void YieldThread();
 // Calls `job(t)` for t from 0 to `count` - 1 at once: 0 on the calling
 // thread, each other on a thread of its own; returns when all have.
 // `job` must not throw. A thread that cannot be started runs its job on
-// the calling thread afterwards, so every job runs.
+// the calling thread afterwards, so every job runs; when even the room to
+// note the threads runs out, std::bad_alloc is thrown before any starts.
 void RunOnThreads(size_t count, const std::function<void(size_t)>& job);
 
 }  // namespace zelmar

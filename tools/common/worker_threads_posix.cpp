@@ -16,6 +16,8 @@ void YieldThread() { std::this_thread::yield(); }
 void RunOnThreads(size_t count, const std::function<void(size_t)>& job) {
   std::vector<std::thread> threads;
   std::vector<size_t> not_started;
+  threads.reserve(count);  // no growth, so no throw, once threads run
+  not_started.reserve(count);
   for (size_t t = 1; t < count; ++t) {
     try {
       threads.emplace_back(job, t);

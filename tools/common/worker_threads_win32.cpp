@@ -36,6 +36,8 @@ void RunOnThreads(size_t count, const std::function<void(size_t)>& job) {
   std::vector<Start> starts(count);
   std::vector<HANDLE> threads;
   std::vector<size_t> not_started;
+  threads.reserve(count);  // no growth, so no throw, once threads run
+  not_started.reserve(count);
   for (size_t t = 1; t < count; ++t) {
     starts[t] = {&job, t};
     HANDLE thread = CreateThread(nullptr, 0, RunJob, &starts[t], 0, nullptr);

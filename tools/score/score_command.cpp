@@ -182,7 +182,10 @@ bool ReadRecords(const ScoreOptions& options, stats::Env& env,
   if (options.log_path.empty()) {
     *data = std::string(SampleLog());
   } else {
-    if (!ReadLogFile(kProgram, env, options.log_path, data, io)) return false;
+    if (!ReadLogFile(kProgram, env, options.log_path, InputKind::kStream, data,
+                     io)) {
+      return false;
+    }
     *source = options.log_path == "-" ? "standard input" : options.log_path;
   }
   AdifError error;

@@ -9,6 +9,7 @@
 #include "stats/core/env.h"
 #include "tools/common/command_line.h"
 #include "tools/common/console.h"
+#include "tools/common/process.h"
 #include "tools/score/score_command.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kProgram = "zelmar-score";
 
 int Main(int argc, char** argv) {
+  zelmar::PrepareProcess();
   zelmar::PrepareConsole();
   const zelmar::ToolStreams io{std::cout, std::cerr, zelmar::ErrorIsTerminal()};
   zelmar::ScoreOptions options;
