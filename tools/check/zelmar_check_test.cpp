@@ -2,10 +2,12 @@
 // hostile files, duplicate calls, the check at submission, bad usage.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -190,6 +192,150 @@ TEST_F(ZelmarCheckTest, KeepsHostileTextsInert) {
   const std::string page = ReadBytes("out/results.html");
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_NE(page.find("&lt;script&gt;"), std::string::npos);
+}
+
+// Hostile files and folders, each in a fresh folder holding a.log (UA1A,
+// one QSO), and what the run must end with.
+struct HostileCase {
+  const char* name;
+  std::function<void()> setup;
+  std::string arguments;
+  int status;
+  std::string message;  // on standard error
+  std::function<void()> after;
+};
+
+class HostileTest : public ::testing::TestWithParam<HostileCase> {
+ protected:
+  stats::testing::ScopedWorkDir dir_;
+};
+
+TEST_P(HostileTest, EndsAsDocumented) {
+  const HostileCase& c = GetParam();
+  WriteBytes(
+      "a.log",
+      Log("UA1A", "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n"));
+  if (c.setup) c.setup();
+  const ToolRun run = Check(c.arguments);
+  EXPECT_EQ(run.status, c.status) << run.err;
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  if (c.after) c.after();
+}
+
+// True when no temporary file of a replacing write is left under `folder`.
+bool NoTemporaryFiles(const std::string& folder) {
+  if (!std::filesystem::exists(folder)) return true;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".tmp") != std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const std::string kLogInFolder = Log("UA3B", "");
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileTest,
+    ::testing::Values(
+        HostileCase{"a_pipe_is_refused_unopened",
+                    [] { ASSERT_EQ(mkfifo("pipe.cbr", 0600), 0); },
+                    "--out out pipe.cbr a.log", 1,
+                    "refused pipe.cbr: a pipe, not a regular file", nullptr},
+        HostileCase{"a_device_is_refused_unread", nullptr,
+                    "--out out /dev/zero a.log", 1,
+                    "refused /dev/zero: a device, not a regular file", nullptr},
+        HostileCase{
+            "the_folder_of_logs_is_never_the_output",
+            [] {
+              std::filesystem::create_directories("logs");
+              WriteBytes("logs/results.csv", kLogInFolder);
+            },
+            "--out logs logs", 2,
+            "the output folder logs is or lies inside the folder of "
+            "logs logs",
+            [] { EXPECT_EQ(ReadBytes("logs/results.csv"), kLogInFolder); }},
+        HostileCase{
+            "nor_a_folder_inside_it",
+            [] {
+              std::filesystem::create_directories("logs/out");
+              WriteBytes("logs/b.log", kLogInFolder);
+            },
+            "--out logs/out/../out/new logs", 2,
+            "lies inside the folder of logs logs",
+            [] { EXPECT_FALSE(std::filesystem::exists("logs/out/new")); }},
+        HostileCase{"nor_the_folder_of_a_log_given", nullptr, "--out . a.log",
+                    2, "the log a.log lies in the output folder", nullptr},
+        HostileCase{
+            "an_unusable_output_folder_exits_3", nullptr,
+            "--out a.log/out a.log", 3,
+            "cannot use a.log/out as the output folder: Not a directory",
+            nullptr},
+        HostileCase{"a_reason_that_starts_with_a_path_is_no_formula",
+                    [] {
+                      WriteBytes("=1+1.cbr", "");
+                      std::filesystem::resize_file("=1+1.cbr",
+                                                   uint64_t{2} << 30);
+                    },
+                    "--out out =1+1.cbr a.log", 1,
+                    "refused =1+1.cbr: =1+1.cbr is larger than 1024 MiB",
+                    [] {
+                      EXPECT_NE(ReadBytes("out/results.csv")
+                                    .find(",refused,'=1+1.cbr is larger"),
+                                std::string::npos);
+                    }},
+        HostileCase{"reports_differ_with_case_ignored",
+                    [] {
+                      std::filesystem::create_directories("b");
+                      WriteBytes("b/A.log", kLogInFolder);
+                    },
+                    "--out out a.log b/A.log", 0, "",
+                    [] {
+                      EXPECT_TRUE(std::filesystem::exists("out/reports/a.txt"));
+                      EXPECT_TRUE(
+                          std::filesystem::exists("out/reports/A-2.txt"));
+                    }}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) {
+      return std::string(info.param.name);
+    });
+
+// A write past the file-size limit fails with its reason, the run exits 3,
+// and no temporary file is left.
+TEST_F(ZelmarCheckTest, AFileSizeLimitExits3WithoutLeftovers) {
+  std::string qsos;
+  for (int i = 0; i < 20000; ++i) {
+    qsos += "QSO: 7010 CW 2026-05-02 1200 UA3B 599 B02 UA1A 599 A01\n";
+  }
+  WriteBytes("big.log", Log("UA3B", qsos));
+  const ToolRun run = testing::RunTool("ulimit -f 256; exec " ZELMAR_CHECK,
+                                       "--out out big.log");
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("qsos.csv was not written: File too large"),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(NoTemporaryFiles("out"));
+}
+
+// Memory that runs out, on any thread, ends the run with a word and an exit
+// status, and leaves no temporary file. AddressSanitizer reserves more
+// address space than any limit would allow, so there the worker threads'
+// part is shown by ParallelForTest and the files' by EnvPosixTest.
+TEST_F(ZelmarCheckTest, OutOfMemoryEndsWithAWord) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address space cannot be limited under AddressSanitizer";
+#endif
+  std::string qsos;
+  for (int i = 0; i < 400000; ++i) {
+    qsos += "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n";
+  }
+  WriteBytes("big.log", Log("UA1A", qsos));
+  WriteBytes("b.log", Log("UA3B", ""));
+  const ToolRun run = testing::RunTool("ulimit -v 60000; exec " ZELMAR_CHECK,
+                                       "--out out big.log b.log");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "zelmar-check: out of memory\n");
+  EXPECT_TRUE(NoTemporaryFiles("out"));
 }
 
 TEST_F(ZelmarCheckTest, NamesAResultFileItCouldNotWrite) {
