@@ -2,8 +2,11 @@
 """The checker's benchmark: a simulated contest of 1,000 logs of 1,000 QSO
 lines (10^6 lines) checked whole, against `LC_ALL=C sort -k8,8 -k2,2` over
 the same QSO lines, run by turns on this machine; the peak memory against
-twice the logs' size plus 64 MB; and the cost of going from 10^5 lines to
-10^6.
+twice the logs' size plus 64 MB; the cost of going from 10^5 lines to
+10^6; one log of 10^6 identical QSO lines, whose peak memory must stay
+within the same bound; and a log of 40,000 calls crafted to collide under a fixed string
+hash against one of 40,000 plain calls (4,000 of each with RUNS 1, a smoke
+run, as crafting 40,000 takes a minute).
 
     check_bench.py ZELMAR_CHECK ZELMAR_MAKE_CONTEST WORK_DIR [RUNS]
 """
@@ -16,6 +19,7 @@ import sys
 import time
 
 check, make, work = sys.argv[1:4]
+make_flood = os.path.join(os.path.dirname(make), "zelmar-make-flood")
 runs = int(sys.argv[4]) if len(sys.argv) > 4 else 3
 
 
@@ -95,3 +99,29 @@ print(f"peak memory: {peak:.0f} MiB (at most {allowed:.0f}: twice the logs "
       f"plus 64)")
 print(f"{small_lines:,} lines: median {small_s:.2f} s; 10x the lines cost "
       f"{check_s / small_s:.1f}x (at most 12)")
+
+flood_calls = 40000 if runs > 1 else 4000
+flood = os.path.join(work, f"flood-{flood_calls}")
+if not os.path.isdir(flood):
+    subprocess.run([make_flood, str(flood_calls), flood], check=True)
+crafted_times, plain_times = [], []
+for _ in range(runs):
+    crafted_times.append(check_run(os.path.join(flood, "crafted"))[0])
+    plain_times.append(check_run(os.path.join(flood, "plain"))[0])
+crafted_s = statistics.median(crafted_times)
+plain_s = statistics.median(plain_times)
+print(f"{flood_calls:,} crafted calls: median {crafted_s:.3f} s, "
+      f"{flood_calls:,} plain calls: median {plain_s:.3f} s")
+print(f"  crafted / plain: {crafted_s / plain_s:.2f} (at most 2)")
+
+identical = os.path.join(work, "identical.cbr")
+if not os.path.exists(identical):
+    with open(identical, "w") as out:
+        out.write("START-OF-LOG: 3.0\nCALLSIGN: UA1A\nCONTEST: ZELMAR TEST\n")
+        out.write("QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n"
+                  * 1000000)
+identical_size = os.path.getsize(identical)
+identical_peak = max(check_run(identical)[1] for _ in range(min(runs, 3)))
+print(f"10^6 identical QSO lines, {identical_size / 2**20:.1f} MiB: peak "
+      f"{identical_peak:.0f} MiB (at most "
+      f"{2 * identical_size / 2**20 + 64:.0f})")

@@ -10,7 +10,7 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZELMAR_TESTS=OFF -DZELMAR_BENCH=ON >/dev/null
 if [ "${1:-}" = check ]; then
   cmake --build build/bench -j "$(nproc)" --target zelmar-check \
-    zelmar-make-contest
+    zelmar-make-contest zelmar-make-flood
   mkdir -p build/bench/check
   exec python3 bench/check_bench.py build/bench/tools/zelmar-check \
     build/bench/bench/zelmar-make-contest build/bench/check "${@:2}"

@@ -71,6 +71,10 @@ Status Env::ListFolder(std::string_view, std::vector<FolderEntry>*) {
   return NoFolders();
 }
 
+Status Env::RandomBytes(void*, size_t) {
+  return Status::NotSupported("this environment has no randomness");
+}
+
 Status Env::RealPath(std::string_view, std::string*) { return NoFolders(); }
 
 Status Env::CreateFolder(std::string_view) { return NoFolders(); }

@@ -138,6 +138,9 @@ class Env {
   virtual Status ListFolder(std::string_view path,
                             std::vector<FolderEntry>* entries);
 
+  // Fills `bytes` with `size` bytes from the system's source of randomness.
+  virtual Status RandomBytes(void* bytes, size_t size);
+
   // Sets `real` to the absolute path of `path`, which must exist, with
   // every link resolved.
   virtual Status RealPath(std::string_view path, std::string* real);
@@ -210,6 +213,9 @@ class EnvWrapper : public Env {
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override {
     return target_->ListFolder(path, entries);
+  }
+  Status RandomBytes(void* bytes, size_t size) override {
+    return target_->RandomBytes(bytes, size);
   }
   Status RealPath(std::string_view path, std::string* real) override {
     return target_->RealPath(path, real);

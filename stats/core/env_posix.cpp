@@ -288,6 +288,20 @@ class PosixEnv final : public Env {
     return Status::Ok();
   }
 
+  Status RandomBytes(void* bytes, size_t size) override {
+    Fd fd(open("/dev/urandom", O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) return Failure(errno);
+    char* at = static_cast<char*>(bytes);
+    while (size > 0) {
+      const ssize_t n = ::read(fd.get(), at, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Failure(n < 0 ? errno : EIO);
+      at += n;
+      size -= static_cast<size_t>(n);
+    }
+    return Status::Ok();
+  }
+
   Status RealPath(std::string_view path, std::string* real) override {
     char* resolved = realpath(NativePath(path).c_str(), nullptr);
     if (resolved == nullptr) return Failure(errno);

@@ -4,12 +4,19 @@
 // through kernel32's ANSI calls, so that names are the code page's text as
 // everywhere else in the host.
 
+// rand_s, the C runtime's call of the system's randomness, is declared
+// only when asked for, before the first header.
+#define _CRT_RAND_S
+// clang-format off
+#include <stdlib.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -186,6 +193,16 @@ class WindowsEnv final : public Env {
                      FileInfo* info) override;
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override;
+  Status RandomBytes(void* bytes, size_t size) override {
+    unsigned char* at = static_cast<unsigned char*>(bytes);
+    for (size_t i = 0; i < size; ++i) {
+      unsigned int value = 0;
+      if (rand_s(&value) != 0) return CrtFailure(errno);
+      at[i] = static_cast<unsigned char>(value);
+    }
+    return Status::Ok();
+  }
+
   Status RealPath(std::string_view path, std::string* real) override {
     const std::string name(path);
     if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) {

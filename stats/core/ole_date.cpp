@@ -105,10 +105,11 @@ std::string FormatCalendar(const CalendarTime& time, std::string_view pattern) {
 }
 
 bool IsCalendarDate(long year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
-  int y, m, d;
-  CivilFromDays(DaysFromCivil(year, month, day), &y, &m, &d);
-  return y == year && m == month && d == day;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30,
+                                  31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12 || day < 1) return false;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap);
 }
 
 }  // namespace stats

@@ -49,10 +49,17 @@ size_t SplitColumns(std::string_view text, std::string_view* columns,
 // Reads the plug-in's own layout, each column at its place when no value
 // is wider than its column.
 bool SplitFixed(std::string_view text, std::string_view* columns) {
+  static constexpr auto kStarts = [] {
+    std::array<size_t, stats::kCabrilloColumnCount> starts{};
+    for (size_t i = 0; i < starts.size(); ++i) {
+      starts[i] = stats::CabrilloColumnStart(i);
+    }
+    return starts;
+  }();
   constexpr size_t kLast = stats::kCabrilloColumnCount - 1;
-  if (text.size() < stats::CabrilloColumnStart(kLast)) return false;
+  if (text.size() < kStarts[kLast]) return false;
   for (size_t i = 0; i <= kLast; ++i) {
-    const size_t start = stats::CabrilloColumnStart(i);
+    const size_t start = kStarts[i];
     const size_t width = stats::kCabrilloColumns[i].width;
     // Each column follows a blank.
     if (!IsSpace(text[start - 1])) return false;
@@ -213,16 +220,14 @@ QsoColumns CabrilloLog::Columns(const CabrilloQso& q) const {
 
 namespace {
 
-// Takes the next line off `rest`: a line ends at LF, CR LF or a lone CR.
-std::string_view NextLine(std::string_view& rest) {
-  const size_t end = rest.find_first_of("\r\n");
-  const std::string_view line = rest.substr(0, end);
-  size_t skip = end == std::string_view::npos ? rest.size() : end + 1;
-  if (end != std::string_view::npos && rest[end] == '\r' &&
-      end + 1 < rest.size() && rest[end + 1] == '\n') {
-    ++skip;
-  }
-  rest.remove_prefix(skip);
+// Takes the next line off `rest`, less its CR LF or LF; in a text with no
+// LF at all, lines end at CR (as old Macintosh loggers wrote them). The
+// search for the end is memchr's either way: a log is scanned once.
+std::string_view NextLine(std::string_view& rest, char end_of_line) {
+  const size_t end = rest.find(end_of_line);
+  std::string_view line = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
 }
 
@@ -320,12 +325,14 @@ LogRefusal ReadCabrillo(std::string bytes, CabrilloLog* log) {
       AsCodePage(std::move(bytes), &log->warnings));
   const std::string_view whole = *log->bytes;
   std::string_view rest = whole;
+  const char end_of_line =
+      whole.find('\n') == std::string_view::npos ? '\r' : '\n';
   bool started = false, contest_seen = false;
   size_t readable = 0, unreadable = 0;
   std::string tag;
   std::string_view value;
   for (uint32_t number = 1; !rest.empty(); ++number) {
-    const std::string_view line = NextLine(rest);
+    const std::string_view line = NextLine(rest, end_of_line);
     if (!started) {
       if (Trim(line).empty()) continue;
       if (!SplitTag(line, &tag, &value) || tag != "START-OF-LOG") {

@@ -138,9 +138,20 @@ std::vector<CheckedFile> ListFiles(stats::Env& env,
   return files;
 }
 
+// A key for the tables of calls and tours that no log can know in advance;
+// the fixed one where the system gives no randomness (the results are the
+// same under any key).
+HashKey RandomKey(stats::Env& env) {
+  HashKey key;
+  uint64_t words[2];
+  if (env.RandomBytes(words, sizeof words).ok()) key = {words[0], words[1]};
+  return key;
+}
+
 // Reads every file, on every core, and judges each log alone; refused ones
 // keep their reason.
-void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io) {
+void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io,
+              const HashKey& key) {
   const size_t total = run.files.size();
   const ToolStreams progress{io.out, io.err, io.progress && total >= 200};
   const auto show = [&](size_t done) {
@@ -167,7 +178,7 @@ void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io) {
       read[i] = CabrilloLog();  // its bytes are not needed
       return;
     }
-    alone[i] = JudgeAlone(read[i]);  // while its lines are in the cache
+    alone[i] = JudgeAlone(read[i], key);  // while its lines are in the cache
   });
   for (size_t i = 0; i < total; ++i) {
     if (!run.files[i].refusal.empty()) continue;
@@ -290,11 +301,12 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
     io.err << kProgram << ": no files found in the folders given\n";
     return 1;
   }
-  ReadLogs(run, env, io);
-  bool refused = false;
-  if (!ReportRefusals(run, io, &refused)) return 1;
   CheckLimits limits;
   limits.window_minutes = options.window;
+  limits.hash_key = RandomKey(env);
+  ReadLogs(run, env, io, limits.hash_key);
+  bool refused = false;
+  if (!ReportRefusals(run, io, &refused)) return 1;
   run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
   PrepareReports(run);
 
@@ -346,7 +358,7 @@ int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
     io.out << Shown(path) << ": NOT ACCEPTED: " << RefusalText(refusal) << "\n";
     return 1;
   }
-  const LogVerdict verdict = JudgeAlone(log);
+  const LogVerdict verdict = JudgeAlone(log, RandomKey(env));
   for (const std::string& warning : log.warnings) {
     io.out << "warning: " << warning << "\n";
   }

@@ -244,8 +244,11 @@ namespace {
 // The logs whose calls are one character off a given call, or equal to it.
 class NearCalls {
  public:
-  NearCalls(const CallTable& calls, const std::vector<uint32_t>& log_calls)
-      : calls_(calls) {
+  NearCalls(const CallTable& calls, const std::vector<uint32_t>& log_calls,
+            const HashKey& key)
+      : calls_(calls),
+        substituted_(0, KeyedHasher{key}),
+        shortened_(0, KeyedHasher{key}) {
     for (uint32_t log = 0; log < log_calls.size(); ++log) {
       const std::string& call = calls.Text(log_calls[log]);
       if (call.size() > kMaxCallForSearch) continue;
@@ -303,8 +306,8 @@ class NearCalls {
  private:
   const CallTable& calls_;
   std::vector<uint32_t> log_of_call_;
-  std::unordered_map<std::string, std::vector<uint32_t>> substituted_,
-      shortened_;
+  std::unordered_map<std::string, std::vector<uint32_t>, KeyedHasher>
+      substituted_, shortened_;
   std::unordered_map<uint32_t, std::vector<uint32_t>> cache_;
 };
 
@@ -312,9 +315,9 @@ class NearCalls {
 
 void PairOneOff(const std::vector<Entry>& entries,
                 const std::vector<uint32_t>& log_calls, const CallTable& calls,
-                const LogRanks& ranks, int64_t window,
+                const LogRanks& ranks, int64_t window, const HashKey& key,
                 std::vector<uint32_t>* partner) {
-  NearCalls near(calls, log_calls);
+  NearCalls near(calls, log_calls, key);
   // The free entries of each log, by band, mode and time.
   std::vector<uint32_t> free;
   for (uint32_t i = 0; i < entries.size(); ++i) {

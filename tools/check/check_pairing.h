@@ -31,12 +31,15 @@ inline std::string_view NormalCall(std::string_view raw, std::string* scratch) {
   return raw;
 }
 
-// The call signs, each once, by id. Lookups take the text's hash, which
-// the callers work out on every core before interning one by one.
+// The call signs, each once, by id. Lookups take the text's hash (keyed,
+// so that no log can craft calls that collide), which the callers work out
+// on every core before interning one by one.
 class CallTable {
  public:
-  static size_t Hash(std::string_view call) {
-    return std::hash<std::string_view>()(call);
+  explicit CallTable(const HashKey& key = HashKey()) : key_(key) {}
+
+  size_t Hash(std::string_view call) const {
+    return static_cast<size_t>(KeyedHash(call, key_));
   }
 
   uint32_t Intern(std::string_view call) { return Intern(call, Hash(call)); }
@@ -80,6 +83,7 @@ class CallTable {
     }
   }
 
+  HashKey key_;
   std::deque<std::string> texts_;
   std::vector<size_t> hashes_;
   std::vector<uint32_t> slots_;
@@ -152,7 +156,7 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
 // id.
 void PairOneOff(const std::vector<Entry>& entries,
                 const std::vector<uint32_t>& log_calls, const CallTable& calls,
-                const LogRanks& ranks, int64_t window,
+                const LogRanks& ranks, int64_t window, const HashKey& key,
                 std::vector<uint32_t>* partner);
 
 }  // namespace zelmar

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "tools/check/keyed_hash.h"
+
 namespace zelmar {
 
 // The one value of every index the check keeps (a log, a QSO line, an
@@ -68,6 +70,8 @@ struct CheckLimits {
   // Calls that sent no log: how many logs must agree on what one sent
   // before a different copy counts as busted.
   int exchange_agreement = 3;
+  // The key of the tables of calls and tours; a run draws one at random.
+  HashKey hash_key;
 };
 
 }  // namespace zelmar

@@ -109,8 +109,9 @@ struct Tour {
 };
 
 struct TourHash {
+  const HashKey& key;
   size_t operator()(const Tour& t) const {
-    return std::hash<std::string_view>()(t.call) ^
+    return static_cast<size_t>(KeyedHash(t.call, key)) ^
            (size_t(uint32_t(t.hour)) * 0x9E3779B97F4A7C15ull) ^
            (size_t(t.band) << 3 | size_t(t.mode));
   }
@@ -120,7 +121,7 @@ std::string Possessive(const std::string& call) { return call + "'s"; }
 
 }  // namespace
 
-LogVerdict JudgeAlone(const CabrilloLog& log) {
+LogVerdict JudgeAlone(const CabrilloLog& log, const HashKey& key) {
   LogVerdict verdict;
   verdict.qsos.resize(log.qsos.size());
   // The first line of each tour, in an open-addressed table (at most half
@@ -162,7 +163,7 @@ LogVerdict JudgeAlone(const CabrilloLog& log) {
         call = upper_cased.emplace_back(scratch);
       }
       const Tour tour{call, q.minute / 60, q.band, q.mode};
-      const size_t hash = TourHash()(tour);
+      const size_t hash = TourHash{key}(tour);
       size_t at = hash & (slot_count - 1);
       while (slots[at] != kNoIndex &&
              !(tour_hashes[slots[at]] == hash && tours[slots[at]] == tour)) {
@@ -214,11 +215,20 @@ LogScore ScoreOf(const CabrilloLog& log, const std::vector<QsoVerdict>& qsos) {
 
 std::vector<std::vector<size_t>> DuplicateCalls(
     const std::vector<CabrilloLog>& logs) {
-  std::unordered_map<std::string, std::vector<size_t>> by_call;
-  for (size_t i = 0; i < logs.size(); ++i) by_call[logs[i].call].push_back(i);
+  // By sorting: no table that crafted calls could crowd.
+  std::vector<size_t> order(logs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return logs[a].call < logs[b].call;
+  });
   std::vector<std::vector<size_t>> groups;
-  for (auto& [call, indices] : by_call) {
-    if (indices.size() > 1) groups.push_back(indices);
+  for (size_t begin = 0, end; begin < order.size(); begin = end) {
+    for (end = begin + 1;
+         end < order.size() && logs[order[end]].call == logs[order[begin]].call;
+         ++end) {
+    }
+    if (end - begin > 1)
+      groups.emplace_back(order.begin() + begin, order.begin() + end);
   }
   std::sort(groups.begin(), groups.end());
   return groups;
@@ -277,7 +287,7 @@ void FillEntries(const CabrilloLog& log, uint32_t l, EntryTable& t,
     std::string_view call = NormalCall(log.Call(q), &scratch);
     if (call.data() == scratch.data()) call = upper_cased.emplace_back(scratch);
     worked[next] = call;
-    hashes[next] = CallTable::Hash(call);
+    hashes[next] = t.calls.Hash(call);
     t.entries[next++] = {l,
                          k,
                          t.log_calls[l],
@@ -294,8 +304,10 @@ void FillEntries(const CabrilloLog& log, uint32_t l, EntryTable& t,
 
 // Step 1: the entries, filled on every core; only the calls are interned
 // one by one, from hashes made before.
-EntryTable BuildEntries(const std::vector<CabrilloLog>& logs, size_t threads) {
+EntryTable BuildEntries(const std::vector<CabrilloLog>& logs,
+                        const HashKey& key, size_t threads) {
   EntryTable t;
+  t.calls = CallTable(key);
   std::vector<std::string_view> own_calls;
   for (const CabrilloLog& log : logs) {
     t.log_calls.push_back(t.calls.Intern(log.call));
@@ -365,7 +377,7 @@ Pairs PairEntries(const EntryTable& t, const ExactPairing& exact,
       [&](size_t job) {
         if (job == 0) {
           PairOneOff(t.entries, t.log_calls, t.calls, t.ranks,
-                     limits.window_minutes, &p.partner);
+                     limits.window_minutes, limits.hash_key, &p.partner);
         } else {
           p.absent = AbsentStations(t.entries, logs, t.log_of_call,
                                     limits.exchange_agreement);
@@ -479,10 +491,11 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
   if (verdicts.size() != logs.size()) {
     verdicts.assign(logs.size(), LogVerdict());
     ParallelFor(
-        logs.size(), [&](size_t l) { verdicts[l] = JudgeAlone(logs[l]); },
+        logs.size(),
+        [&](size_t l) { verdicts[l] = JudgeAlone(logs[l], limits.hash_key); },
         threads);
   }
-  EntryTable table = BuildEntries(logs, threads);
+  EntryTable table = BuildEntries(logs, limits.hash_key, threads);
   const ExactPairing exact(table.entries, table.log_of_call, table.ranks,
                            threads);
   std::vector<int> pair_counts;

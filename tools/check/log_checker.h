@@ -63,8 +63,9 @@ std::vector<LogVerdict> CheckLogs(const std::vector<CabrilloLog>& logs,
                                   std::vector<LogVerdict> alone = {});
 
 // The rules that need no other log: invalid lines and tour repeats, with
-// every other line left kOk. For the check at submission.
-LogVerdict JudgeAlone(const CabrilloLog& log);
+// every other line left kOk. For the check at submission. `key` keys the
+// table of tours.
+LogVerdict JudgeAlone(const CabrilloLog& log, const HashKey& key);
 
 // Scores the QSOs of `log` whose verdicts count (see Counts): points by
 // mode, multipliers the distinct KDA code, mode and UTC hour on each band.
