@@ -239,13 +239,13 @@ bool ReportRefusals(const CheckRun& run, const ToolStreams& io, bool* refused) {
   for (const CheckedFile& file : run.files) {
     if (file.log != kNoIndex) {
       for (const std::string& warning : run.logs[file.log].warnings) {
-        io.err << kProgram << ": warning: " << Shown(file.path) << ": "
+        io.err << kProgram << ": warning: " << ShownName(file.path) << ": "
                << warning << "\n";
       }
       continue;
     }
     *refused = true;
-    io.err << kProgram << ": refused " << Shown(file.path) << ": "
+    io.err << kProgram << ": refused " << ShownName(file.path) << ": "
            << file.refusal << "\n";
   }
   const auto duplicates = DuplicateCalls(run.logs);
@@ -253,7 +253,7 @@ bool ReportRefusals(const CheckRun& run, const ToolStreams& io, bool* refused) {
     io.err << kProgram << ": " << group.size() << " logs have the call "
            << Shown(run.logs[group[0]].call) << ":";
     for (size_t log : group) {
-      io.err << " " << Shown(run.files[run.file_of_log[log]].path);
+      io.err << " " << ShownName(run.files[run.file_of_log[log]].path);
     }
     io.err << "\n";
   }
@@ -277,12 +277,12 @@ std::string OutputOverlap(const CheckOptions& options, stats::Env& env) {
       continue;
     }
     if (info.kind == stats::FileKind::kFolder && LiesInside(out, resolved)) {
-      return "the output folder " + Shown(options.out_dir) +
-             " is or lies inside the folder of logs " + Shown(input);
+      return "the output folder " + ShownName(options.out_dir) +
+             " is or lies inside the folder of logs " + ShownName(input);
     }
     if (info.kind != stats::FileKind::kFolder && LiesInside(resolved, out)) {
-      return "the log " + Shown(input) + " lies in the output folder " +
-             Shown(options.out_dir);
+      return "the log " + ShownName(input) + " lies in the output folder " +
+             ShownName(options.out_dir);
     }
   }
   return "";
@@ -317,7 +317,7 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   const std::vector<NotWritten> failed = WriteResults(run, env);
   std::vector<std::string> not_written;
   for (const NotWritten& file : failed) {
-    io.err << kProgram << ": " << Shown(file.name)
+    io.err << kProgram << ": " << ShownName(file.name)
            << " was not written: " << file.reason << "\n";
     not_written.push_back(file.name);
   }
@@ -355,7 +355,8 @@ int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
   CabrilloLog log;
   const LogRefusal refusal = ReadCabrillo(std::move(bytes), &log);
   if (refusal != LogRefusal::kNone) {
-    io.out << Shown(path) << ": NOT ACCEPTED: " << RefusalText(refusal) << "\n";
+    io.out << ShownName(path) << ": NOT ACCEPTED: " << RefusalText(refusal)
+           << "\n";
     return 1;
   }
   const LogVerdict verdict = JudgeAlone(log, RandomKey(env));
@@ -379,8 +380,8 @@ int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
     io.out << "claimed score " << *log.claimed << ", the recount gives "
            << recounted << "\n";
   }
-  io.out << Shown(path) << ": accepted: " << Shown(log.call) << ", " << lines
-         << " QSO lines, recount " << recounted << ", " << warnings
+  io.out << ShownName(path) << ": accepted: " << Shown(log.call) << ", "
+         << lines << " QSO lines, recount " << recounted << ", " << warnings
          << " warning" << (warnings == 1 ? "" : "s") << "\n";
   return 0;
 }

@@ -211,7 +211,8 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
                    size_t rows = kRowsPerPiece) {
   const CabrilloLog& l = run.logs[log];
   const LogVerdict& verdict = run.verdicts[log];
-  const std::string file = CsvLogField(run.files[run.file_of_log[log]].name);
+  const std::string file =
+      CsvField(ShownName(run.files[run.file_of_log[log]].name));
   const size_t end = std::min(l.qsos.size(), *from + rows);
   for (size_t k = *from; k < end; ++k) {
     const CabrilloQso& q = l.qsos[k];
@@ -349,9 +350,9 @@ std::string ResultsCsv(const CheckRun& run) {
   csv += ",clock_offset\r\n";
   for (const CheckedFile& file : run.files) {
     if (file.log == kNoIndex) {
-      csv += "," + std::string(",") + CsvLogField(file.name) + ",refused," +
-             CsvField(file.refusal) + std::string(7 + kQsoStatusCount, ',') +
-             "\r\n";
+      csv += "," + std::string(",") + CsvField(ShownName(file.name)) +
+             ",refused," + CsvField(file.refusal) +
+             std::string(7 + kQsoStatusCount, ',') + "\r\n";
       continue;
     }
     const CabrilloLog& l = run.logs[file.log];
@@ -361,9 +362,9 @@ std::string ResultsCsv(const CheckRun& run) {
       warnings += (warnings.empty() ? "" : "; ") + warning;
     }
     csv += CsvLogField(l.call) + "," + CsvLogField(l.category) + "," +
-           CsvLogField(file.name) + ",checked," + CsvField(warnings) + "," +
-           CsvLogField(l.claimed_text) + "," + std::to_string(v.qso_lines) +
-           "," + std::to_string(v.counted) + "," +
+           CsvField(ShownName(file.name)) + ",checked," + CsvField(warnings) +
+           "," + CsvLogField(l.claimed_text) + "," +
+           std::to_string(v.qso_lines) + "," + std::to_string(v.counted) + "," +
            std::to_string(v.score.points) + "," +
            std::to_string(v.score.multipliers) + "," +
            std::to_string(v.score.score);
@@ -381,7 +382,7 @@ std::string ReportHead(const CheckRun& run, size_t log) {
   const CabrilloLog& l = run.logs[log];
   const LogVerdict& v = run.verdicts[log];
   std::string r = "ZELMAR TEST log check for " + Shown(l.call) + "\n";
-  r += "File: " + Shown(run.files[run.file_of_log[log]].name) + "\n";
+  r += "File: " + ShownName(run.files[run.file_of_log[log]].name) + "\n";
   if (!l.category.empty()) r += "Category: " + Shown(l.category) + "\n";
   for (const std::string& warning : l.warnings) {
     r += "Warning: " + warning + "\n";
@@ -516,7 +517,8 @@ void PrintCheckSummary(std::ostream& os, const CheckRun& run,
      << (refused == 1 ? "" : "s") << " refused\n";
   for (const CheckedFile& file : run.files) {
     if (file.log == kNoIndex) {
-      os << "  refused " << Shown(file.path) << ": " << file.refusal << "\n";
+      os << "  refused " << ShownName(file.path) << ": " << file.refusal
+         << "\n";
     }
   }
   std::array<int64_t, kQsoStatusCount> counts{};
@@ -559,9 +561,9 @@ void PrintCheckSummary(std::ostream& os, const CheckRun& run,
              std::to_string(reports) + ")";
   }
   if (files.empty()) {
-    os << "\nNo file was written in " << Shown(out) << "\n";
+    os << "\nNo file was written in " << ShownName(out) << "\n";
   } else {
-    os << "\nFiles in " << Shown(out) << ": " << files << "\n";
+    os << "\nFiles in " << ShownName(out) << ": " << files << "\n";
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tools/check/check_outputs.h"
 #include "tools/common/page_style.h"
+#include "tools/common/shown_text.h"
 
 namespace zelmar {
 namespace {
@@ -73,7 +74,8 @@ std::string ResultsPage(const CheckRun& run) {
       page += "<td>" + std::to_string(count) + "</td>";
     }
     page += "<td>" + SignedMinutes(v.clock_offset) + "</td><td>" +
-            HtmlText(run.files[run.file_of_log[log]].name) + "</td></tr>\n";
+            HtmlEscaped(ShownName(run.files[run.file_of_log[log]].name)) +
+            "</td></tr>\n";
   }
   if (!order.empty()) page += kWideTableEnd;
   if (run.files.size() > run.logs.size()) {
@@ -82,7 +84,7 @@ std::string ResultsPage(const CheckRun& run) {
         "<tr><th>File</th><th>Reason</th></tr>\n";
     for (const CheckedFile& file : run.files) {
       if (file.log != kNoIndex) continue;
-      page += "<tr><td>" + HtmlText(file.name) + "</td><td>" +
+      page += "<tr><td>" + HtmlEscaped(ShownName(file.name)) + "</td><td>" +
               HtmlText(file.refusal) + "</td></tr>\n";
     }
     page += "</table></section>\n";

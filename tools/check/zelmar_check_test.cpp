@@ -285,6 +285,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     .find(",refused,'=1+1.cbr is larger"),
                                 std::string::npos);
                     }},
+        HostileCase{
+            "a_utf8_name_is_shown_as_the_system_gives_it",
+            [] {
+              WriteBytes("\u042E\u043D\u0438\u043A\u043E\u0434.cbr", "junk");
+            },
+            "--out out \u042E\u043D\u0438\u043A\u043E\u0434.cbr a.log", 1,
+            "refused \u042E\u043D\u0438\u043A\u043E\u0434.cbr: not a Cabrillo "
+            "log",
+            [] {
+              EXPECT_NE(ReadBytes("out/results.csv")
+                            .find("\n,,\u042E\u043D\u0438\u043A\u043E\u0434."
+                                  "cbr,refused,"),
+                        std::string::npos);
+            }},
         HostileCase{"reports_differ_with_case_ignored",
                     [] {
                       std::filesystem::create_directories("b");

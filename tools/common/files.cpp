@@ -7,7 +7,7 @@ namespace zelmar {
 bool ReadInputFile(stats::Env& env, const std::string& path, InputKind kind,
                    std::string* data, std::string* why) {
   const bool from_stdin = kind == InputKind::kStream && path == "-";
-  const std::string name = from_stdin ? "standard input" : Shown(path);
+  const std::string name = from_stdin ? "standard input" : ShownName(path);
   stats::Status status;
   if (from_stdin) {
     status = env.ReadStandardInput(kMaxInputBytes, data);
@@ -89,7 +89,7 @@ bool EnterOutputFolder(const char* program, stats::Env& env,
                        const ToolStreams& io) {
   const stats::Status status = env.EnterFolder(dir, absolute);
   if (!status.ok()) {
-    io.err << program << ": cannot use " << Shown(dir)
+    io.err << program << ": cannot use " << ShownName(dir)
            << " as the output folder: " << status.reason() << "\n";
   }
   return status.ok();

@@ -50,9 +50,11 @@ std::string PageFoot(std::string_view footer_html) {
          "</p></footer>\n</body></html>\n";
 }
 
-std::string HtmlText(std::string_view text) {
+std::string HtmlText(std::string_view text) { return HtmlEscaped(Shown(text)); }
+
+std::string HtmlEscaped(std::string_view text) {
   std::string html;
-  for (char c : Shown(text)) {
+  for (char c : text) {
     switch (c) {
       case '&':
         html += "&amp;";

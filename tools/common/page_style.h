@@ -25,6 +25,10 @@ inline constexpr const char* kWideTableEnd = "</table></div></section>\n";
 // attribute values.
 std::string HtmlText(std::string_view text);
 
+// Returns `text`, already UTF-8 as the screen shows it (ShownName), safe
+// inside HTML text and attribute values.
+std::string HtmlEscaped(std::string_view text);
+
 }  // namespace zelmar
 
 #endif  // TOOLS_COMMON_PAGE_STYLE_H_

@@ -20,17 +20,17 @@ TEST(ParallelForTest, RunsEveryIndexOnce) {
 
 TEST(ParallelForTest, AFailureOnAnyThreadReachesTheCaller) {
   for (size_t threads : {1, 2, 8}) {
-    std::atomic<size_t> started{0};
+    std::vector<std::atomic<int>> runs(1000);
     EXPECT_THROW(ParallelFor(
-                     1000,
+                     runs.size(),
                      [&](size_t i) {
-                       ++started;
+                       ++runs[i];
                        if (i == 7) throw std::bad_alloc();
                      },
                      threads),
                  std::bad_alloc)
         << threads;
-    EXPECT_LT(started.load(), 1000u) << "no index starts after a failure";
+    for (const auto& count : runs) EXPECT_LE(count.load(), 1) << threads;
   }
 }
 

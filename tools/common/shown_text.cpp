@@ -91,6 +91,48 @@ std::string Shown(std::string_view text) {
   return shown;
 }
 
+namespace {
+
+// The length of the UTF-8 sequence at `text[at]`, or 0 when there is none.
+size_t Utf8Length(std::string_view text, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 0;
+  if (length == 0 || at + length > text.size() ||
+      (length == 2 && lead < 0xC2)) {
+    return 0;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string ShownName(std::string_view name) {
+  for (size_t at = 0; at < name.size();) {
+    const size_t length = Utf8Length(name, at);
+    if (length == 0) return Shown(name);  // not UTF-8: the code page's
+    at += length;
+  }
+  std::string shown;
+  for (char c : name) {
+    if (stats::IsControl(c)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned char>(c));
+      shown.append(escaped);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
 std::string AlignColumns(const std::vector<std::string>& lines) {
   std::vector<std::vector<std::string>> rows;
   std::vector<size_t> widths;

@@ -23,6 +23,12 @@ int Cp1251ByteOf(unsigned code_point);
 // the terminal.
 std::string Shown(std::string_view text);
 
+// Returns a file's name or path, or another text the system gave (a
+// folder named on the command line), as the terminal should show it: UTF-8
+// as it is, which is how POSIX systems name files; any other bytes as code
+// page 1251 (Shown); control characters as \xHH either way.
+std::string ShownName(std::string_view name);
+
 // Lays out rows of tab-separated cells in aligned columns: the first to the
 // left, the others to the right. Lines without a tab are kept as they are.
 std::string AlignColumns(const std::vector<std::string>& lines);

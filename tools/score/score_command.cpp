@@ -196,7 +196,7 @@ bool ReadRecords(const ScoreOptions& options, stats::Env& env,
   if (ReadAdif(*data, records, &error, progress ? show : AdifProgress())) {
     return true;
   }
-  io.err << kProgram << ": " << Shown(*source) << ": "
+  io.err << kProgram << ": " << ShownName(*source) << ": "
          << Shown(error.ToString()) << "\n";
   return false;
 }
@@ -271,12 +271,12 @@ int RunScoreCommand(const ScoreOptions& options, stats::Env& env,
   if (!ReadRecords(options, env, io, &data, &records, &source)) return 1;
   const SessionOptions session = SessionOptionsOf(options, records);
   if (session.own_call.empty()) {
-    io.err << kProgram << ": " << Shown(source)
+    io.err << kProgram << ": " << ShownName(source)
            << " names no station call sign; give one with --call\n";
     return 2;
   }
   if (stats::HasControl(session.own_call)) {
-    io.err << kProgram << ": the station call sign of " << Shown(source)
+    io.err << kProgram << ": the station call sign of " << ShownName(source)
            << " holds a control character; give one with --call\n";
     return 1;
   }

@@ -209,7 +209,7 @@ void PrintResult(std::ostream& out, const SessionResult& result,
                  const std::vector<AdifRecord>& records,
                  const ScreenOptions& options) {
   out << "ZELMAR TEST score of " << Shown(options.own_call) << " from "
-      << Shown(options.source) << " (" << records.size() << " records)\n\n";
+      << ShownName(options.source) << " (" << records.size() << " records)\n\n";
   out << AlignColumns(SummaryLines(result.summary)) << "\n";
   PrintReconciliation(out, result, options);
   PrintTourTable(out, result);
@@ -250,7 +250,7 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
     const auto failed = result.failed_files.find(f.name);
     if (failed != result.failed_files.end()) {
       if (f.checked) {
-        errors << "zelmar-score: " << Shown(folder + "/" + shown)
+        errors << "zelmar-score: " << ShownName(folder + "/" + shown)
                << " was not written: " << failed->second << "\n";
         all_written = false;
       }
@@ -259,7 +259,7 @@ bool PrintFiles(std::ostream* out, std::ostream& errors,
     lines.push_back("  " + Shown(shown) + "\t" + f.purpose);
   }
   if (out != nullptr) {
-    *out << "Files in " << Shown(folder) << "\n";
+    *out << "Files in " << ShownName(folder) << "\n";
     for (const std::string& line : lines) {
       const size_t tab = line.find('\t');
       const std::string name = line.substr(0, tab);
