@@ -14,6 +14,7 @@
 #include "bench/contest_generator.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <random>
 #include <set>
@@ -82,30 +83,63 @@ int Differences(const std::string& a, const std::string& b) {
   return n;
 }
 
-std::string NewCall(Random& random, const std::vector<Station>& taken) {
+// A call of its own: three characters off every other, or in a dense call
+// space merely another "UA1" and two letters.
+std::string NewCall(Random& random, const std::vector<Station>& taken,
+                    bool dense) {
   for (;;) {
     static constexpr const char* kPrefixes[] = {"UA", "UR", "RA", "RW",
                                                 "RK", "RZ", "UB", "UC"};
-    std::string call = kPrefixes[random.Below(8)];
-    call += static_cast<char>('0' + random.Below(10));
-    for (int i = 0; i < 3; ++i)
+    std::string call = dense ? "UA1" : kPrefixes[random.Below(8)];
+    if (!dense) call += static_cast<char>('0' + random.Below(10));
+    for (int i = 0; i < (dense ? 2 : 3); ++i)
       call += static_cast<char>('A' + random.Below(26));
-    bool far = true;
+    bool free = true;
     for (const Station& s : taken) {
-      far = far && Differences(call, s.call.substr(0, 6)) >= 3;
+      free = free && (dense ? s.call.substr(0, 5) != call
+                            : Differences(call, s.call.substr(0, 6)) >= 3);
     }
-    if (far) return call;
+    if (free) return call;
   }
 }
 
-// `call` with one letter or digit of its first six changed.
-std::string Miscopied(Random& random, const std::string& call) {
-  std::string wrong = call;
-  const int at = 3 + random.Below(3);  // a letter of the suffix
-  do {
-    wrong[at] = static_cast<char>('A' + random.Below(26));
-  } while (wrong[at] == call[at]);
-  return wrong;
+// `call` with one letter of its suffix changed, never into a call on the
+// air.
+std::string Miscopied(Random& random, const std::string& call,
+                      const std::vector<Station>& stations, bool dense) {
+  for (;;) {
+    std::string wrong = call;
+    const int at = 3 + random.Below(dense ? 2 : 3);  // a letter of the suffix
+    do {
+      wrong[at] = static_cast<char>('A' + random.Below(26));
+    } while (wrong[at] == call[at]);
+    bool taken = false;
+    for (const Station& s : stations) taken = taken || s.call == wrong;
+    if (!taken) return wrong;
+  }
+}
+
+// How a version 3.0 log of the wild departs from the plain one.
+enum class Quirk {
+  kNone,
+  kNoContest,
+  kNoVersion,
+  kCrOnly,
+  kUtf8Mark,
+  kTabs,
+  kLowerCase,
+  kUtf16,
+};
+constexpr int kQuirks = 7;  // all but kNone
+
+// `text` (ASCII) as UTF-16, little-endian, with its byte-order mark.
+std::string Utf16(const std::string& text) {
+  std::string out = "\xFF\xFE";
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
 }
 
 int OtherCode(Random& random, int code) {
@@ -154,7 +188,7 @@ class Generator {
     const int on_air = plan_.logs + plan_.silent;
     for (int i = 0; i < on_air + plan_.passers_by; ++i) {
       Station s;
-      s.call = NewCall(random_, stations_);
+      s.call = NewCall(random_, stations_, plan_.dense_calls);
       s.code = random_.Below(stats::kKdaCodeCount);
       s.sends_log = i < plan_.logs;
       s.version3 = i % 2 == 1;
@@ -196,7 +230,8 @@ class Generator {
     line.worked = stations_[other].call;
     int code = stations_[other].code;
     if (mistake == Mistake::kCall)
-      line.worked = Miscopied(random_, line.worked);
+      line.worked =
+          Miscopied(random_, line.worked, stations_, plan_.dense_calls);
     if (mistake == Mistake::kExchange) code = OtherCode(random_, code);
     line.received = AsTyped(random_, stats::KdaCodeAt(code));
     if (mistake == Mistake::kBadCode) line.received = "Q99";
@@ -387,7 +422,8 @@ class Generator {
     return points * int64_t(multipliers.size());
   }
 
-  std::string QsoLine(const Station& own, const Line& line, bool version3) {
+  std::string QsoLine(const Station& own, const Line& line, bool version3,
+                      Quirk quirk) {
     const std::string tag = line.extra ? "X-QSO:" : "QSO:";
     if (line.mode == -2) return tag + " 7012 CW 2026-05-02 garbage";
     const std::string mode = line.mode == -1 ? "FM" : kModes[line.mode];
@@ -409,9 +445,72 @@ class Generator {
          {std::to_string(line.khz), mode, time.substr(0, 10), time.substr(11),
           own.call, rst, sent, line.worked, rst, Trimmed(line.received),
           std::string("0")}) {
-      text += Blanks(random_, runs) + column;
+      const std::string blanks = Blanks(random_, runs);
+      text += (quirk == Quirk::kTabs ? "\t" : blanks) + column;
+    }
+    if (quirk == Quirk::kLowerCase) {
+      for (char& c : text) c = static_cast<char>(std::tolower(c));
     }
     return text;
+  }
+
+  // The header of a log, each line of it a tag.
+  std::vector<std::string> Header(const Station& own, int log,
+                                  const std::string& claimed, Quirk quirk) {
+    if (!own.version3) {
+      const char* category =
+          log % 3 == 0 ? "MULTI-OP ALL HIGH" : "SINGLE-OP ALL LOW";
+      return {"START-OF-LOG: 2.0", "CALLSIGN: " + own.call,
+              std::string("CATEGORY: ") + category, "CLAIMED-SCORE: " + claimed,
+              "CLUB: ", "CONTEST: ZELMAR TEST", "CREATED-BY: MixW ",
+              // code page 1251
+              "NAME: \xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2"};
+    }
+    const bool lower = quirk == Quirk::kLowerCase;
+    std::string call = own.call;
+    if (lower) {
+      for (char& c : call) c = static_cast<char>(std::tolower(c));
+    }
+    std::vector<std::string> header = {
+        quirk == Quirk::kNoVersion ? "START-OF-LOG:" : "START-OF-LOG: 3.0",
+        "CALLSIGN: " + call};
+    if (quirk != Quirk::kNoContest) {
+      header.push_back(lower ? "CONTEST: zelmar test" : "CONTEST: ZELMAR TEST");
+    }
+    header.push_back(std::string("CATEGORY-OPERATOR: ") +
+                     (log % 3 == 0 ? "MULTI-OP" : "SINGLE-OP"));
+    header.push_back("CATEGORY-BAND: ALL");
+    header.push_back(std::string("CATEGORY-POWER: ") +
+                     (log % 3 == 0 ? "HIGH" : "LOW"));
+    header.push_back("CLAIMED-SCORE: " + claimed);
+    header.push_back("CREATED-BY: another logger 3.1");
+    return header;
+  }
+
+  // The bytes of log `log`, noting each QSO line's true status by its line
+  // number under `file`.
+  std::string LogBytes(int log, const std::string& file,
+                       const std::string& claimed, GeneratedContest& contest) {
+    const Station& own = stations_[log];
+    const Quirk quirk = plan_.wild_logs && own.version3
+                            ? static_cast<Quirk>(1 + log / 2 % kQuirks)
+                            : Quirk::kNone;
+    const char* end = !own.version3             ? "\r\n"
+                      : quirk == Quirk::kCrOnly ? "\r"
+                                                : "\n";
+    std::string bytes = quirk == Quirk::kUtf8Mark ? "\xEF\xBB\xBF" : "";
+    uint32_t number = 0;
+    for (const std::string& line : Header(own, log, claimed, quirk)) {
+      bytes += line + end;
+      ++number;
+    }
+    for (const Line& line : lines_[log]) {
+      bytes += QsoLine(own, line, own.version3, quirk) + end;
+      ++number;
+      if (!line.extra) contest.status[{file, number}] = line.status;
+    }
+    bytes += std::string("END-OF-LOG:") + end;
+    return quirk == Quirk::kUtf16 ? Utf16(bytes) : bytes;
   }
 
   GeneratedContest WriteLogs() {
@@ -425,46 +524,13 @@ class Generator {
     GeneratedContest contest;
     for (int log = 0; log < plan_.logs; ++log) {
       const Station& own = stations_[log];
-      const std::vector<Line>& lines = lines_[log];
       std::string file = own.call;
       std::replace(file.begin(), file.end(), '/', '_');
       file += own.version3 ? ".log" : ".cbr";
-      const int64_t score = ScoreOf(lines);
+      const int64_t score = ScoreOf(lines_[log]);
       const std::string claimed = std::to_string(score + random_.Below(40));
-      const char* end = own.version3 ? "\n" : "\r\n";
-      std::string bytes;
-      const auto tag = [&](const std::string& text) { bytes += text + end; };
-      const char* category =
-          log % 3 == 0 ? "MULTI-OP ALL HIGH" : "SINGLE-OP ALL LOW";
-      if (own.version3) {
-        tag("START-OF-LOG: 3.0");
-        tag("CALLSIGN: " + own.call);
-        tag("CONTEST: ZELMAR TEST");
-        tag(std::string("CATEGORY-OPERATOR: ") +
-            (log % 3 == 0 ? "MULTI-OP" : "SINGLE-OP"));
-        tag("CATEGORY-BAND: ALL");
-        tag(std::string("CATEGORY-POWER: ") + (log % 3 == 0 ? "HIGH" : "LOW"));
-        tag("CLAIMED-SCORE: " + claimed);
-        tag("CREATED-BY: another logger 3.1");
-      } else {
-        tag("START-OF-LOG: 2.0");
-        tag("CALLSIGN: " + own.call);
-        tag(std::string("CATEGORY: ") + category);
-        tag("CLAIMED-SCORE: " + claimed);
-        tag("CLUB: ");
-        tag("CONTEST: ZELMAR TEST");
-        tag("CREATED-BY: MixW ");
-        tag("NAME: \xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2");  // code page
-                                                                 // 1251
-      }
-      uint32_t number = std::count(bytes.begin(), bytes.end(), '\n');
-      for (const Line& line : lines) {
-        tag(QsoLine(own, line, own.version3));
-        ++number;
-        if (!line.extra) contest.status[{file, number}] = line.status;
-      }
-      tag("END-OF-LOG:");
-      contest.logs.push_back({file, own.call, bytes});
+      contest.logs.push_back(
+          {file, own.call, LogBytes(log, file, claimed, contest)});
       contest.score[own.call] = score;
       contest.clock[own.call] = own.clock;
     }

@@ -25,6 +25,14 @@ struct ContestPlan {
   int passers_by = 12;    // calls worked now and then, never by many
   int qsos_per_log = 60;  // QSO lines per log, about
   int hours = 6;          // from 2026-05-02 12:00 UTC
+  // The version 3.0 logs as other loggers write them, one way each in turn:
+  // no CONTEST: line, a START-OF-LOG: without a version, CR-only line ends,
+  // a UTF-8 byte-order mark, tabs between columns, lower-case header values
+  // and calls, UTF-16 with its byte-order mark.
+  bool wild_logs = false;
+  // Every call "UA1" and two letters, so that most calls have others one
+  // character off (a miscopy never lands on a call on the air).
+  bool dense_calls = false;
 };
 
 struct GeneratedLog {

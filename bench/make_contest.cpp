@@ -25,7 +25,11 @@ constexpr const char* kUsage =
     "  --qsos N          QSO lines per log, about (default 60)\n"
     "  --hours N         contest length (default 6)\n"
     "  --truth FILE      also write every line's true status and the\n"
-    "                    scores, as CSV\n";
+    "                    scores, as CSV\n"
+    "  --wild-logs       the version 3.0 logs as other loggers write them\n"
+    "                    (no CONTEST:, no version, CR line ends, byte-order\n"
+    "                    marks, tabs, lower case, UTF-16)\n"
+    "  --dense-calls     every call UA1 and two letters\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "zelmar-make-contest: " << problem
@@ -52,6 +56,10 @@ int main(int argc, char** argv) {
     if (arg == "--help") {
       std::cout << kUsage;
       return 0;
+    }
+    if (arg == "--wild-logs" || arg == "--dense-calls") {
+      (arg == "--wild-logs" ? plan.wild_logs : plan.dense_calls) = true;
+      continue;
     }
     if (arg == "--truth") {
       if (++i == argc) return Usage("--truth needs a file");

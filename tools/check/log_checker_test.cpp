@@ -299,41 +299,50 @@ TEST(LogCheckerTest, OneCharacterOff) {
 
 // Contests made with known truth: every line's status, every score and
 // the clock errors must come out exactly.
+void ExpectTheTruth(const zelmar_bench::ContestPlan& plan) {
+  const zelmar_bench::GeneratedContest contest =
+      zelmar_bench::GenerateContest(plan);
+  std::vector<CabrilloLog> logs(contest.logs.size());
+  for (size_t i = 0; i < logs.size(); ++i) {
+    ASSERT_EQ(ReadCabrillo(contest.logs[i].bytes, &logs[i]), LogRefusal::kNone)
+        << contest.logs[i].file_name;
+  }
+  const std::vector<LogVerdict> verdicts = CheckLogs(logs, CheckLimits());
+  size_t judged = 0;
+  for (size_t i = 0; i < logs.size(); ++i) {
+    const std::string& file = contest.logs[i].file_name;
+    for (size_t k = 0; k < logs[i].qsos.size(); ++k) {
+      if (logs[i].qsos[k].extra) continue;
+      const auto truth = contest.status.find({file, logs[i].qsos[k].line});
+      ASSERT_NE(truth, contest.status.end()) << file;
+      EXPECT_EQ(StatusWord(verdicts[i].qsos[k].status), truth->second)
+          << file << " line " << logs[i].qsos[k].line << ": "
+          << DetailOf(verdicts[i], verdicts[i].qsos[k]);
+      ++judged;
+    }
+    EXPECT_EQ(verdicts[i].score.score, contest.score.at(logs[i].call)) << file;
+    // Entries are logged up to a minute late, so a clock is known to
+    // within a minute.
+    EXPECT_LE(
+        std::abs(verdicts[i].clock_offset - contest.clock.at(logs[i].call)), 1)
+        << file;
+  }
+  EXPECT_EQ(judged, contest.status.size());
+}
+
 TEST(LogCheckerTest, FindsTheTruthOfSimulatedContests) {
-  for (uint32_t seed = 1; seed <= 6; ++seed) {
-    zelmar_bench::ContestPlan plan;
-    plan.seed = seed;
-    const zelmar_bench::GeneratedContest contest =
-        zelmar_bench::GenerateContest(plan);
-    std::vector<CabrilloLog> logs(contest.logs.size());
-    for (size_t i = 0; i < logs.size(); ++i) {
-      ASSERT_EQ(ReadCabrillo(contest.logs[i].bytes, &logs[i]),
-                LogRefusal::kNone);
-    }
-    const std::vector<LogVerdict> verdicts = CheckLogs(logs, CheckLimits());
-    size_t judged = 0;
-    for (size_t i = 0; i < logs.size(); ++i) {
-      const std::string& file = contest.logs[i].file_name;
-      for (size_t k = 0; k < logs[i].qsos.size(); ++k) {
-        if (logs[i].qsos[k].extra) continue;
-        const auto truth = contest.status.find({file, logs[i].qsos[k].line});
-        ASSERT_NE(truth, contest.status.end()) << file;
-        EXPECT_EQ(StatusWord(verdicts[i].qsos[k].status), truth->second)
-            << "seed " << seed << " " << file << " line "
-            << logs[i].qsos[k].line << ": "
-            << DetailOf(verdicts[i], verdicts[i].qsos[k]);
-        ++judged;
+  for (const bool wild : {false, true}) {
+    for (const bool dense : {false, true}) {
+      for (uint32_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << " wild " << wild
+                                          << " dense " << dense);
+        zelmar_bench::ContestPlan plan;
+        plan.seed = seed;
+        plan.wild_logs = wild;
+        plan.dense_calls = dense;
+        ExpectTheTruth(plan);
       }
-      EXPECT_EQ(verdicts[i].score.score, contest.score.at(logs[i].call))
-          << "seed " << seed << " " << file;
-      // Entries are logged up to a minute late, so a clock is known to
-      // within a minute.
-      EXPECT_LE(
-          std::abs(verdicts[i].clock_offset - contest.clock.at(logs[i].call)),
-          1)
-          << "seed " << seed << " " << file;
     }
-    EXPECT_EQ(judged, contest.status.size());
   }
 }
 
