@@ -41,9 +41,15 @@ constexpr const char* kUsage =
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
+    "Only regular files are read: a pipe or a device is refused unopened.\n"
+    "The output folder may not be, or lie inside, a folder of logs given.\n"
+    "\n"
     "Exit status: 0 every file was read as a log; 1 some were refused (each\n"
-    "is named with its reason), two logs have one call, or --accept cannot\n"
-    "take the log; 2 bad usage; 3 a result file was not written.\n";
+    "is named with its reason), two logs have one call, --accept cannot\n"
+    "take the log, or the memory ran out; 2 bad usage, or an output folder\n"
+    "where results could overwrite a log; 3 the output folder cannot be\n"
+    "used, or a result file was not written (each is named with the\n"
+    "reason).\n";
 
 // Reads the value of --window: whole minutes from 1 to 60.
 bool TakeWindow(CommandLine& line, int* window) {
