@@ -27,7 +27,7 @@ PLAIN_OF = {
     "SetupSet0": "SetupSet0",
 }
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll", "gdi32.dll",
-               "advapi32.dll", "ole32.dll", "oleaut32.dll"}
+               "advapi32.dll", "ole32.dll", "oleaut32.dll", "shell32.dll"}
 
 failures = []
 

@@ -108,9 +108,11 @@ class Env {
   virtual Status WriteProfileString(const char* section, const char* key,
                                     const char* value, const char* file);
 
-  // The tools' calls. An environment without folders or streams (files in
-  // memory, say) keeps these defaults, which fail with kNotSupported, but
-  // ReadStream, which reads through ReadFile.
+  // The tools' calls, whose paths are UTF-8 (the plug-in's, above, are in
+  // the host's code page; on POSIX both are the bytes the system takes). An
+  // environment without folders or streams (files in memory, say) keeps
+  // these defaults, which fail with kNotSupported, but ReadStream, which
+  // reads through ReadFile.
 
   // Reads the whole of `path`, any file that can be read to its end (a pipe
   // included), appending it to `bytes`. A regular file is measured first;

@@ -1,8 +1,9 @@
 // The Windows services the plug-in and the tools use, called directly: the
 // settings file through kernel32's private-profile functions, files through
-// the C runtime, the replacing write through MoveFileExA, and folders
-// through kernel32's ANSI calls, so that names are the code page's text as
-// everywhere else in the host.
+// the C runtime, the replacing write through MoveFileExA, all in the host's
+// code page; and the tools' inputs and folders through the UTF-16 calls,
+// their paths UTF-8, so that any name the system holds can be read and
+// shown.
 
 // rand_s, the C runtime's call of the system's randomness, is declared
 // only when asked for, before the first header.
@@ -33,18 +34,21 @@ Status CrtFailure(int error) {
                                     : "not written whole");
 }
 
-// kernel32's reason for its last failure, in the system's language.
+std::string Utf8(const wchar_t* wide);
+
+// kernel32's reason for its last failure, in the system's language, as
+// UTF-8 like every text of the tools.
 Status SystemFailure() {
   const DWORD error = GetLastError();
-  char text[256] = "";
+  wchar_t text[256] = L"";
   DWORD n =
-      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, error, 0, text, sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' ||
-                   text[n - 1] == ' ' || text[n - 1] == '.')) {
-    text[--n] = '\0';
+      FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, text, 256, nullptr);
+  while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' ||
+                   text[n - 1] == L' ' || text[n - 1] == L'.')) {
+    text[--n] = L'\0';
   }
-  return Status::IoError(n > 0 ? text
+  return Status::IoError(n > 0 ? Utf8(text)
                                : "system error " + std::to_string(error));
 }
 
@@ -76,6 +80,35 @@ Status ReadToEnd(std::FILE* file, uint64_t max_bytes, std::string* bytes) {
     bytes->append(chunk, n);
   }
   return std::ferror(file) ? CrtFailure(errno) : Status::Ok();
+}
+
+// `utf8` as the UTF-16 the system's wide calls take.
+std::wstring Wide(std::string_view utf8) {
+  const int size = MultiByteToWideChar(
+      CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(size > 0 ? size : 0, L'\0');
+  if (size > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
+                        wide.data(), size);
+  }
+  return wide;
+}
+
+// `wide` (NUL-terminated) as UTF-8.
+std::string Utf8(const wchar_t* wide) {
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  std::string text(size > 1 ? size - 1 : 0, '\0');
+  if (size > 1) {
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr,
+                        nullptr);
+  }
+  return text;
+}
+
+// Opens the tool's input `path` (UTF-8) for reading.
+std::FILE* OpenInput(std::string_view path) {
+  return _wfopen(Wide(path).c_str(), L"rb");
 }
 
 FileKind KindOf(DWORD attributes) {
@@ -163,7 +196,7 @@ class WindowsEnv final : public Env {
 
   Status ReadStream(std::string_view path, uint64_t max_bytes,
                     std::string* bytes) override {
-    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    std::FILE* file = OpenInput(path);
     if (file == nullptr) return CrtFailure(errno);
     const Status status = ReadMeasured(file, max_bytes, bytes);
     std::fclose(file);
@@ -172,7 +205,7 @@ class WindowsEnv final : public Env {
 
   Status ReadRegularFile(std::string_view path, uint64_t max_bytes,
                          std::string* bytes) override {
-    std::FILE* file = std::fopen(std::string(path).c_str(), "rb");
+    std::FILE* file = OpenInput(path);
     if (file == nullptr) return CrtFailure(errno);
     const HANDLE handle =
         reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
@@ -204,14 +237,14 @@ class WindowsEnv final : public Env {
   }
 
   Status RealPath(std::string_view path, std::string* real) override {
-    const std::string name(path);
-    if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::wstring name = Wide(path);
+    if (GetFileAttributesW(name.c_str()) == INVALID_FILE_ATTRIBUTES) {
       return SystemFailure();
     }
-    char full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-    if (n == 0 || n >= sizeof full) return SystemFailure();
-    *real = std::string(full, n);
+    wchar_t full[MAX_PATH * 4];
+    const DWORD n = GetFullPathNameW(name.c_str(), MAX_PATH * 4, full, nullptr);
+    if (n == 0 || n >= MAX_PATH * 4) return SystemFailure();
+    *real = Utf8(full);
     return Status::Ok();
   }
   Status CreateFolder(std::string_view path) override;
@@ -267,8 +300,7 @@ Status WindowsEnv::GetFileInfo(std::string_view path, bool follow_links,
                                FileInfo* info) {
   *info = FileInfo();
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(std::string(path).c_str(), GetFileExInfoStandard,
-                            &data)) {
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
       return Status::Ok();
@@ -292,14 +324,14 @@ Status WindowsEnv::ListFolder(std::string_view path,
   const bool ends_in_separator =
       !folder.empty() && (folder.back() == '\\' || folder.back() == '/');
   const std::string prefix = ends_in_separator ? folder : folder + "\\";
-  WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA((prefix + "*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(Wide(prefix + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return SystemFailure();
   do {
-    const std::string name = found.cFileName;
+    const std::string name = Utf8(found.cFileName);
     if (name == "." || name == "..") continue;
     entries->push_back({name, prefix + name, KindOf(found.dwFileAttributes)});
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   const DWORD error = GetLastError();
   FindClose(search);
   if (error == ERROR_NO_MORE_FILES) return Status::Ok();
@@ -314,14 +346,15 @@ Status WindowsEnv::CreateFolder(std::string_view path) {
     const std::string part = folder.substr(0, end);
     // "C:" and "\\server\share" are not folders to make.
     const bool root = part.size() == 2 && part[1] == ':';
-    if (!part.empty() && !root && !CreateDirectoryA(part.c_str(), nullptr) &&
+    if (!part.empty() && !root &&
+        !CreateDirectoryW(Wide(part).c_str(), nullptr) &&
         GetLastError() != ERROR_ALREADY_EXISTS &&
         GetLastError() != ERROR_ACCESS_DENIED) {
       return SystemFailure();
     }
     if (end == std::string::npos) break;
   }
-  const DWORD attributes = GetFileAttributesA(folder.c_str());
+  const DWORD attributes = GetFileAttributesW(Wide(folder).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return SystemFailure();
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Status::Ok();
   SetLastError(ERROR_DIRECTORY);
@@ -331,12 +364,11 @@ Status WindowsEnv::CreateFolder(std::string_view path) {
 Status WindowsEnv::EnterFolder(std::string_view path, std::string* absolute) {
   Status status = CreateFolder(path);
   if (!status.ok()) return status;
-  const std::string folder(path);
-  if (!SetCurrentDirectoryA(folder.c_str())) return SystemFailure();
-  char full[MAX_PATH * 4];
-  const DWORD n = GetCurrentDirectoryA(sizeof full, full);
-  if (n == 0 || n >= sizeof full) return SystemFailure();
-  *absolute = std::string(full, n);
+  if (!SetCurrentDirectoryW(Wide(path).c_str())) return SystemFailure();
+  wchar_t full[MAX_PATH * 4];
+  const DWORD n = GetCurrentDirectoryW(MAX_PATH * 4, full);
+  if (n == 0 || n >= MAX_PATH * 4) return SystemFailure();
+  *absolute = Utf8(full);
   return Status::Ok();
 }
 

@@ -21,7 +21,10 @@ check() {  # what, then the command's success
 screen() {  # the screen less what names the folder, in one form
   tr -d '\r' <"$1" | sed -e 's|\\|/|g' -e '/^Files in /d'
 }
-for log in "" awkward.adi; do
+# A name outside every code page but Unicode's, as the system keeps it.
+unicode_log=$(printf '\xd0\xae\xd0\xbd\xd0\xb8\xd0\xba\xd0\xbe\xd0\xb4.adi')
+cp awkward.adi "$unicode_log"
+for log in "" awkward.adi "$unicode_log"; do
   name=${log:-sample}
   "$native" $log --out "n-$name" --name "Ivan Petrov" >"n-$name.txt" 2>&1
   wine "$windows" $log --out "w-$name" --name "Ivan Petrov" >"w-$name.txt" 2>&1
@@ -35,6 +38,7 @@ done
 native_check=$(dirname "$native")/zelmar-check
 windows_check=$(dirname "$windows")/zelmar-check.exe
 cp -r "$here/../../examples/contest" contest
+printf 'junk' > "contest/$(printf '\xd0\xae\xd0\xbd\xd0\xb8\xd0\xba\xd0\xbe\xd0\xb4.cbr')"
 "$native_check" --out n-check contest >n-check.txt 2>&1
 wine "$windows_check" --out w-check contest >w-check.txt 2>&1
 for file in $(cd n-check && find . -type f | sort); do

@@ -6,6 +6,8 @@
 
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "stats/core/env.h"
 #include "tools/check/check_command.h"
@@ -21,10 +23,14 @@ int Main(int argc, char** argv) {
   zelmar::PrepareProcess();
   zelmar::PrepareConsole();
   const zelmar::ToolStreams io{std::cout, std::cerr, zelmar::ErrorIsTerminal()};
+  // The arguments as UTF-8, as the files' names are everywhere else.
+  std::vector<std::string> arguments = zelmar::CommandLineArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
   zelmar::CheckOptions options;
   std::string problem;
-  const zelmar::Parsed parsed =
-      zelmar::ParseCheckArguments(argc, argv, &options, &problem);
+  const zelmar::Parsed parsed = zelmar::ParseCheckArguments(
+      static_cast<int>(pointers.size()), pointers.data(), &options, &problem);
   const int answered = zelmar::AnswerUsage(kProgram, ZELMAR_VERSION, parsed,
                                            zelmar::CheckUsage(), problem, io);
   if (answered >= 0) return zelmar::FinishOutput(kProgram, answered);

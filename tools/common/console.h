@@ -5,6 +5,9 @@
 #ifndef TOOLS_COMMON_CONSOLE_H_
 #define TOOLS_COMMON_CONSOLE_H_
 
+#include <string>
+#include <vector>
+
 namespace zelmar {
 
 // Makes std::cout and std::cerr show the tool's UTF-8 text correctly: on a
@@ -16,6 +19,11 @@ void PrepareConsole();
 // Returns true when standard error is a terminal, where a progress bar may
 // be drawn.
 bool ErrorIsTerminal();
+
+// The command line as UTF-8 texts, the program's name first: on Windows
+// read again as the UTF-16 the system keeps (argv holds the code page's
+// approximation of a name the code page lacks); elsewhere argv itself.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // A few lines of usage examples, in the platform's own form of paths.
 const char* UsageExamples();

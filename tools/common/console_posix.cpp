@@ -10,6 +10,10 @@ void PrepareConsole() {}
 
 bool ErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 const char* UsageExamples() {
   return "examples:\n"
          "  zelmar-score ~/logs/contest.adi --call UA3A --out ~/logs/out\n"

@@ -5,6 +5,8 @@
 
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "stats/core/env.h"
 #include "tools/common/command_line.h"
@@ -20,10 +22,14 @@ int Main(int argc, char** argv) {
   zelmar::PrepareProcess();
   zelmar::PrepareConsole();
   const zelmar::ToolStreams io{std::cout, std::cerr, zelmar::ErrorIsTerminal()};
+  // The arguments as UTF-8, as the files' names are everywhere else.
+  std::vector<std::string> arguments = zelmar::CommandLineArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
   zelmar::ScoreOptions options;
   std::string problem;
-  const zelmar::Parsed parsed =
-      zelmar::ParseScoreArguments(argc, argv, &options, &problem);
+  const zelmar::Parsed parsed = zelmar::ParseScoreArguments(
+      static_cast<int>(pointers.size()), pointers.data(), &options, &problem);
   const int answered = zelmar::AnswerUsage(kProgram, ZELMAR_VERSION, parsed,
                                            zelmar::ScoreUsage(), problem, io);
   if (answered >= 0) return zelmar::FinishOutput(kProgram, answered);
