@@ -73,7 +73,8 @@ constexpr const char* kUsage =
     "the contest name are set anew on every run.\n"
     "\n"
     "exit status: 0 scored, every file written; 1 unreadable or malformed\n"
-    "log, or a screen output that could not be written; 2 bad usage; 3\n"
+    "log, a file without ADIF records (a Cabrillo log, say), or a screen\n"
+    "output that could not be written; 2 bad usage; 3\n"
     "scored, but a file was not written whole (each is named, with the\n"
     "reason, on standard error)\n";
 
@@ -172,6 +173,15 @@ void ShowReading(const ToolStreams& io, size_t done, size_t total) {
   ShowProgress(io, line, done == total);
 }
 
+// True when `data` begins, after blank lines, with a Cabrillo log's first
+// tag.
+bool LooksLikeCabrillo(std::string_view data) {
+  if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
+  const size_t start = data.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  return stats::StartsWithIgnoringCase(data.substr(start), "START-OF-LOG:");
+}
+
 // Reads the log named in `options` (the bundled sample when none) into
 // `data` and its `records`, which view `data`, and names where it came
 // from. Returns false after saying why.
@@ -193,11 +203,19 @@ bool ReadRecords(const ScoreOptions& options, stats::Env& env,
   const AdifProgress show = [&io](size_t done, size_t total) {
     ShowReading(io, done, total);
   };
-  if (ReadAdif(*data, records, &error, progress ? show : AdifProgress())) {
-    return true;
+  if (!ReadAdif(*data, records, &error, progress ? show : AdifProgress())) {
+    io.err << kProgram << ": " << ShownName(*source) << ": "
+           << Shown(error.ToString()) << "\n";
+    return false;
   }
-  io.err << kProgram << ": " << ShownName(*source) << ": "
-         << Shown(error.ToString()) << "\n";
+  if (!records->empty()) return true;
+  // Any text reads as an ADIF header without records: say so, rather than
+  // score nothing.
+  io.err << kProgram << ": no ADIF records in " << ShownName(*source) << "\n";
+  if (LooksLikeCabrillo(*data)) {
+    io.err << kProgram
+           << ": it is a Cabrillo log; zelmar-check --accept checks those\n";
+  }
   return false;
 }
 

@@ -223,6 +223,38 @@ TEST_F(ZelmarScoreTest, RunsNoProgramFromTheOutputFolder) {
 }
 
 // Inputs that once aborted or grew memory with the square of the log.
+// A file that holds no ADIF record is no log to score: a Cabrillo log, a
+// text, an empty file.
+TEST_F(ZelmarScoreTest, AFileWithoutAdifRecordsIsAnError) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    bool cabrillo;
+  };
+  const Case cases[] = {
+      {"log.cbr",
+       "START-OF-LOG: 3.0\nCALLSIGN: UA3ZZZ\nCONTEST: ZELMAR TEST\n"
+       "QSO: 7010 CW 2026-05-02 1200 UA3ZZZ 599 A01 UA1A 599 B02\n"
+       "END-OF-LOG:\n",
+       true},
+      {"notes.txt", "Remember to send the log.\n", false},
+      {"empty.adi", "", false},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(c.file, c.bytes);
+    const ToolRun run = Score(std::string(c.file) + " --call UA3ZZZ --out out");
+    EXPECT_EQ(run.status, 1) << c.file;
+    EXPECT_NE(run.err.find("zelmar-score: no ADIF records in " +
+                           std::string(c.file) + "\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find("zelmar-check --accept") != std::string::npos,
+              c.cabrillo)
+        << run.err;
+    EXPECT_EQ(run.out, "") << c.file;
+  }
+}
+
 TEST_F(ZelmarScoreTest, OddLogsGiveMessagesNotAborts) {
   std::string bands;  // 3000 QSOs, each on a band of its own
   for (int i = 0; i < 3000; ++i) {
