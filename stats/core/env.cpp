@@ -71,6 +71,8 @@ Status Env::ListFolder(std::string_view, std::vector<FolderEntry>*) {
   return NoFolders();
 }
 
+Status Env::RemoveFile(std::string_view) { return NoFolders(); }
+
 Status Env::RandomBytes(void*, size_t) {
   return Status::NotSupported("this environment has no randomness");
 }

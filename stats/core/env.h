@@ -140,6 +140,9 @@ class Env {
   virtual Status ListFolder(std::string_view path,
                             std::vector<FolderEntry>* entries);
 
+  // Removes the file `path`; succeeds when it is gone, or was never there.
+  virtual Status RemoveFile(std::string_view path);
+
   // Fills `bytes` with `size` bytes from the system's source of randomness.
   virtual Status RandomBytes(void* bytes, size_t size);
 
@@ -215,6 +218,9 @@ class EnvWrapper : public Env {
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override {
     return target_->ListFolder(path, entries);
+  }
+  Status RemoveFile(std::string_view path) override {
+    return target_->RemoveFile(path);
   }
   Status RandomBytes(void* bytes, size_t size) override {
     return target_->RandomBytes(bytes, size);

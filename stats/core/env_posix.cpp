@@ -288,6 +288,13 @@ class PosixEnv final : public Env {
     return Status::Ok();
   }
 
+  Status RemoveFile(std::string_view path) override {
+    if (unlink(NativePath(path).c_str()) == 0 || errno == ENOENT) {
+      return Status::Ok();
+    }
+    return Failure(errno);
+  }
+
   Status RandomBytes(void* bytes, size_t size) override {
     Fd fd(open("/dev/urandom", O_RDONLY | O_CLOEXEC));
     if (!fd.ok()) return Failure(errno);

@@ -226,6 +226,14 @@ class WindowsEnv final : public Env {
                      FileInfo* info) override;
   Status ListFolder(std::string_view path,
                     std::vector<FolderEntry>* entries) override;
+  Status RemoveFile(std::string_view path) override {
+    if (DeleteFileW(Wide(path).c_str()) ||
+        GetLastError() == ERROR_FILE_NOT_FOUND) {
+      return Status::Ok();
+    }
+    return SystemFailure();
+  }
+
   Status RandomBytes(void* bytes, size_t size) override {
     unsigned char* at = static_cast<unsigned char*>(bytes);
     for (size_t i = 0; i < size; ++i) {

@@ -80,6 +80,11 @@ Status MemoryEnv::GetFileInfo(std::string_view path, bool, FileInfo* info) {
   return Status::Ok();
 }
 
+Status MemoryEnv::RemoveFile(std::string_view path) {
+  files.erase(SlashPath(path));
+  return Status::Ok();
+}
+
 Status MemoryEnv::CreateFolder(std::string_view path) {
   std::string key = SlashPath(path);
   if (files.count(key) != 0) return Status::IoError("Not a directory");

@@ -42,6 +42,7 @@ class MemoryEnv : public Env {
   Status GetFileInfo(std::string_view path, bool follow_links,
                      FileInfo* info) override;
   Status CreateFolder(std::string_view path) override;
+  Status RemoveFile(std::string_view path) override;
   // Paths stay relative: the current folder is the top, whatever `path`
   // is, whose name `absolute` gets.
   Status EnterFolder(std::string_view path, std::string* absolute) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "tools/check/cabrillo_reader.h"
 #include "tools/check/check_outputs.h"
@@ -238,6 +239,53 @@ std::vector<NotWritten> WriteResults(CheckRun& run, stats::Env& env) {
   return failed;
 }
 
+// The list of the reports the last run wrote, kept beside them: the next
+// run removes those of logs no longer given, and never a file it did not
+// write.
+constexpr const char* kReportList = "reports/.written-by-zelmar-check";
+
+// True for a name this checker gives a report (PrepareReports): nothing
+// else is ever removed, whatever the list says.
+bool IsReportName(std::string_view name) {
+  constexpr std::string_view kFolder = "reports/", kEnd = ".txt";
+  if (name.size() <= kFolder.size() + kEnd.size() ||
+      name.substr(0, kFolder.size()) != kFolder ||
+      name.substr(name.size() - kEnd.size()) != kEnd ||
+      name[kFolder.size()] == '.') {
+    return false;
+  }
+  for (char c : name.substr(kFolder.size())) {
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                      c == '.';
+    if (!kept) return false;
+  }
+  return true;
+}
+
+// Removes the reports that the last run wrote and this one did not, then
+// lists this run's. Returns the files it could not remove or list.
+std::vector<NotWritten> ReplaceReportSet(const CheckRun& run, stats::Env& env) {
+  std::string old_list;
+  env.ReadFile(kReportList, &old_list);
+  const std::set<std::string> current(run.report_names.begin(),
+                                      run.report_names.end());
+  std::vector<NotWritten> failed;
+  for (size_t at = 0; at < old_list.size();) {
+    const size_t end = std::min(old_list.find('\n', at), old_list.size());
+    const std::string name = old_list.substr(at, end - at);
+    at = end + 1;
+    if (!IsReportName(name) || current.count(name) != 0) continue;
+    const stats::Status removed = env.RemoveFile(name);
+    if (!removed.ok()) failed.push_back({name, removed.reason()});
+  }
+  std::string list;
+  for (const std::string& name : run.report_names) list += name + "\n";
+  const stats::Status listed = env.ReplaceFile(kReportList, {list});
+  if (!listed.ok()) failed.push_back({kReportList, listed.reason()});
+  return failed;
+}
+
 // Names every refused file, every warning of a log taken, and every call
 // that more than one log has.
 // Returns false when two logs have one call: no results can be written.
@@ -313,6 +361,12 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   ReadLogs(run, env, io, limits.hash_key);
   bool refused = false;
   if (!ReportRefusals(run, io, &refused)) return 1;
+  if (run.logs.empty()) {
+    io.err << kProgram << ": no log could be read; nothing was written, and "
+           << "the results in " << ShownName(options.out_dir)
+           << " stay as they were\n";
+    return 1;
+  }
   run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
   PrepareReports(run);
 
@@ -320,7 +374,8 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) {
     return kExitFilesNotWritten;
   }
-  const std::vector<NotWritten> failed = WriteResults(run, env);
+  std::vector<NotWritten> failed = WriteResults(run, env);
+  if (failed.empty()) failed = ReplaceReportSet(run, env);
   std::vector<std::string> not_written;
   for (const NotWritten& file : failed) {
     io.err << kProgram << ": " << ShownName(file.name)

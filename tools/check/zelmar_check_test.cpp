@@ -71,6 +71,8 @@ TEST_F(ZelmarCheckTest, ChecksAFolderOfLogs) {
   EXPECT_EQ(ReadBytes("out/results.html").rfind("<!DOCTYPE html>", 0), 0u);
   size_t reports = 0;
   for (const auto& entry : std::filesystem::directory_iterator("out/reports")) {
+    // Beside the reports, the list of them that the next run replaces.
+    if (entry.path().filename() == ".written-by-zelmar-check") continue;
     EXPECT_EQ(entry.path().extension(), ".txt");
     ++reports;
   }
@@ -136,6 +138,33 @@ TEST_F(ZelmarCheckTest, AnyOrderOfTheFilesGivesTheSameOutputs) {
   ASSERT_EQ(Check("--out renamed-out renamed").status, 0);
   EXPECT_EQ(VerdictRows(ReadBytes("renamed-out/qsos.csv")),
             VerdictRows(first.at("qsos.csv")));
+}
+
+// The results are one set: a run that reads no log (a mistyped folder)
+// leaves the last set whole; a run without one of the logs removes that
+// log's report, and nothing it did not write.
+TEST_F(ZelmarCheckTest, TheResultsAreOneSet) {
+  std::filesystem::create_directories("logs");
+  const std::string qso =
+      "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n";
+  WriteBytes("logs/a.log", Log("UA1A", qso));
+  WriteBytes("logs/b.log", Log("UA3B", ""));
+  WriteBytes("logs/c.log", Log("UA4C", ""));
+  ASSERT_EQ(Check("--out out logs").status, 0);
+  WriteBytes("out/reports/notes.txt", "the committee's own");
+  const auto before = FilesUnder("out");
+  const ToolRun mistyped = Check("--out out lgos");
+  EXPECT_EQ(mistyped.status, 1);
+  EXPECT_NE(mistyped.err.find("no log could be read; nothing was written"),
+            std::string::npos)
+      << mistyped.err;
+  EXPECT_EQ(FilesUnder("out"), before);
+
+  std::filesystem::remove("logs/c.log");
+  ASSERT_EQ(Check("--out out logs").status, 0);
+  EXPECT_FALSE(std::filesystem::exists("out/reports/c.txt"));
+  EXPECT_TRUE(std::filesystem::exists("out/reports/a.txt"));
+  EXPECT_EQ(ReadBytes("out/reports/notes.txt"), "the committee's own");
 }
 
 TEST_F(ZelmarCheckTest, NamesRefusedFilesAndChecksTheRest) {
