@@ -34,6 +34,7 @@ class QsoTexts {
   QsoTexts(const CabrilloLog& log, const CabrilloQso& q) {
     if (q.parsed && q.mode >= 0) {
       call = log.Call(q);
+      sent = log.ExchangeSent(q);
       received = log.ExchangeReceived(q);
       mode = stats::kContestModes[q.mode].cabrillo_name;
       FormatMinute(q.minute, time_text_);
@@ -49,6 +50,7 @@ class QsoTexts {
     }
     const QsoColumns c = log.Columns(q);
     call = c[stats::kCallColumn];
+    sent = c[stats::kExchangeSentColumn];
     received = c[stats::kExchangeReceivedColumn];
     mode = c[stats::kModeColumn];
     frequency = c[stats::kFrequencyColumn];
@@ -61,7 +63,7 @@ class QsoTexts {
   QsoTexts(const QsoTexts&) = delete;
   QsoTexts& operator=(const QsoTexts&) = delete;
 
-  std::string_view call, mode, frequency, time, received;
+  std::string_view call, mode, frequency, time, sent, received;
 
  private:
   char time_text_[16];
@@ -235,6 +237,10 @@ void AppendQsoRows(std::string& out, const CheckRun& run, size_t log,
     out += ',';
     AppendCsvLogField(out, t.time);
     out += ',';
+    AppendCsvLogField(out, t.frequency);
+    out += ',';
+    AppendCsvLogField(out, t.sent);
+    out += ',';
     AppendCsvLogField(out, t.received);
     out += ',';
     out += StatusWord(v.status);
@@ -299,9 +305,7 @@ stats::Status WriteQsosCsv(stats::Env& env, const CheckRun& run,
           piece->clear();
           if (header) {
             header = false;
-            *piece =
-                "file,line,call,worked,band,mode,time,received,status,detail,"
-                "partner\r\n";
+            *piece = std::string(kQsosCsvHeader) + "\r\n";
             return true;
           }
           if (log == logs) return false;

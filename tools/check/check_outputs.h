@@ -56,6 +56,11 @@ std::string CsvField(std::string_view text);
 // letters, digits, '-', '_' and '.', and made unique.
 void PrepareReports(CheckRun& run);
 
+// The columns of qsos.csv, as docs/committee.md lists them.
+inline constexpr const char* kQsosCsvHeader =
+    "file,line,call,worked,band,mode,time,frequency,sent,received,status,"
+    "detail,partner";
+
 // Writes qsos.csv through `env`, a piece at a time. Fails when it was not
 // written whole.
 stats::Status WriteQsosCsv(stats::Env& env, const CheckRun& run,

@@ -167,6 +167,32 @@ TEST_F(ZelmarCheckTest, TheResultsAreOneSet) {
   EXPECT_EQ(ReadBytes("out/reports/notes.txt"), "the committee's own");
 }
 
+// qsos.csv has the columns the committee's page lists, in its order.
+TEST_F(ZelmarCheckTest, QsosCsvHasTheColumnsTheDocsList) {
+  const std::string docs = stats::testing::SourceFile("docs/committee.md");
+  const size_t item = docs.find("- `qsos.csv`:");
+  ASSERT_NE(item, std::string::npos);
+  const std::string text =
+      docs.substr(item, docs.find("\n- ", item + 1) - item);
+  std::string listed;
+  for (size_t at = text.find('`', text.find(':')); at != std::string::npos;) {
+    const size_t end = text.find('`', at + 1);
+    const std::string name = text.substr(at + 1, end - at - 1);
+    if (name.find(' ') == std::string::npos) {
+      listed += (listed.empty() ? "" : ",") + name;
+    }
+    at = text.find('`', end + 1);
+  }
+  WriteBytes(
+      "a.log",
+      Log("UA1A", "QSO: 7010 CW 2026-05-02 1200 UA1A 599 A01 UA3B 599 B02\n"));
+  ASSERT_EQ(Check("--out out a.log").status, 0);
+  const std::string qsos = ReadBytes("out/qsos.csv");
+  EXPECT_EQ(qsos.substr(0, qsos.find("\r\n")), listed);
+  EXPECT_NE(qsos.find(",2026-05-02 1200,7010,A01,B02,"), std::string::npos)
+      << qsos;
+}
+
 TEST_F(ZelmarCheckTest, NamesRefusedFilesAndChecksTheRest) {
   std::filesystem::create_directories("logs");
   WriteBytes("logs/a.log", Log("UA1A", ""));
