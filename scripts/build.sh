@@ -38,6 +38,7 @@ case $target in
       -DZELMAR_NATIVE_TOOL="$PWD/build/native/tools/zelmar-score"
     cmake --build build/win64 -j "$jobs" ;;
   package)
+    scripts/install-deps.sh windows
     "$0" win32
     cmake -DBUILD="$PWD/build/win32" -DSOURCE="$PWD" -P cmake/package.cmake ;;
   all)

@@ -33,5 +33,7 @@ if ((${#missing[@]})); then
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+  # apt shows each package as it installs it: an install of the cross
+  # compilers and Wine takes minutes.
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
 fi

@@ -4,7 +4,8 @@
 It must hold exactly 24 names under the export name Stats: ordinals 1-12
 the C++ names of the host's compiler, 13-24 the plain names, each group in
 alphabetical order, every C++ name at the address of its plain name. The
-DLL may import only Windows system libraries. When clang is at hand, the
+DLL may import only Windows system libraries, and carries no debug
+sections, nor does a shipped program. When clang is at hand, the
 C++ names are also compared with what clang makes of stats_decorated.h for
 the host's compiler, and turned back into prototypes with llvm-undname.
 
@@ -58,11 +59,20 @@ def system_imports_only(dump):
     check(imports <= SYSTEM_DLLS, f"imports beyond the system: {imports}")
 
 
+def no_debug_sections(objdump, binary):
+    """What is shipped carries no debug sections."""
+    headers = subprocess.run([objdump, "-h", binary], capture_output=True,
+                             text=True, check=True).stdout
+    debug = re.findall(r"\s(\.debug\S*)", headers)
+    check(not debug, f"debug sections in {binary}: {debug}")
+
+
 def main():
     if sys.argv[2] == "--imports-only":
         system_imports_only(subprocess.run(
             [sys.argv[1], "-p", sys.argv[3]], capture_output=True, text=True,
             check=True).stdout)
+        no_debug_sections(sys.argv[1], sys.argv[3])
         for failure in failures:
             print("FAIL:", failure)
         print("imports:", "ok" if not failures else "broken")
@@ -101,6 +111,7 @@ def main():
               f"{cxx} and {target} differ in address")
 
     system_imports_only(dump)
+    no_debug_sections(objdump, dll)
 
     expected = clang_names(source_dir)
     if expected is not None:

@@ -108,8 +108,11 @@ void PrintRefusals(std::ostream& out, const SessionResult& r,
   for (const QsoOutcome& q : r.findings) {
     if (!q.repeat) continue;
     const stats::HostQso qso = ToHostQso(records[q.record - 1], o.own_call);
+    // The plug-in's own words, as the operator saw them, with their sense.
     out << QsoLine(q, qso) << ": " << RefusalReason(q, qso.time) << "\n    "
-        << Shown(stats::TourRepeatMessage(qso.worked_call)) << "\n";
+        << Shown(stats::TourRepeatMessage(qso.worked_call))
+        << " (the plug-in: no second QSO with " << Shown(qso.worked_call)
+        << " in one tour)\n";
   }
   out << "\n";
 }
