@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/check/cabrillo_reader.h"
+#include "tools/rulebook/cabrillo_reader.h"
 #include "tools/check/check_outputs.h"
 #include "tools/check/log_checker.h"
 

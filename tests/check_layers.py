@@ -3,9 +3,9 @@
 
 In stats/: core < checks < station < results < the export layer (stats/*.h,
 *.cpp). A file may include its own layer and those below it, never one
-above. In tools/: the shared folder (common/) includes no program's folder,
-and no program's folder includes another's. Nothing in stats/ includes
-tools/.
+above. In tools/: the shared folders include no program's folder (common/
+nothing but itself, rulebook/ common/), and no program's folder includes
+another's. Nothing in stats/ includes tools/.
 
 usage: check_layers.py SOURCE_DIR
 """
@@ -49,13 +49,19 @@ def stats_faults(source_dir):
                 yield f"{path.relative_to(source_dir)}:{number}: stats includes tools"
 
 
+# What each shared folder of tools/ may include besides itself; a program's
+# folder may include every shared one.
+SHARED = {"common": set(), "rulebook": {"common"}}
+
+
 def tools_faults(source_dir):
     tools = source_dir / "tools"
     for folder in sorted(p for p in tools.iterdir() if p.is_dir()):
+        allowed = SHARED.get(folder.name, set(SHARED)) | {folder.name}
         for path in sources(folder):
             for number, line in include_lines(path):
                 match = TOOLS_INCLUDE.match(line)
-                if match is None or match.group(1) in ("common", folder.name):
+                if match is None or match.group(1) in allowed:
                     continue
                 yield (f"{path.relative_to(source_dir)}:{number}: "
                        f"{folder.name} includes {match.group(1)}")

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <set>
 
-#include "tools/check/cabrillo_reader.h"
 #include "tools/check/check_outputs.h"
 #include "tools/check/log_checker.h"
 #include "tools/common/files.h"
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
+#include "tools/rulebook/cabrillo_reader.h"
 
 namespace zelmar {
 namespace {

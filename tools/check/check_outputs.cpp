@@ -14,10 +14,10 @@
 
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
-#include "tools/check/check_rules.h"
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
 #include "tools/common/worker_threads.h"
+#include "tools/rulebook/check_rules.h"
 
 namespace zelmar {
 namespace {

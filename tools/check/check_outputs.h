@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "stats/core/env.h"
-#include "tools/check/cabrillo_reader.h"
 #include "tools/check/log_checker.h"
+#include "tools/rulebook/cabrillo_reader.h"
 
 namespace zelmar {
 

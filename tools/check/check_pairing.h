@@ -14,22 +14,11 @@
 #include <vector>
 
 #include "stats/core/text.h"
-#include "tools/check/check_rules.h"
+#include "tools/rulebook/check_rules.h"
+#include "tools/rulebook/keyed_hash.h"
+#include "tools/rulebook/log_rules.h"
 
 namespace zelmar {
-
-// Returns `raw` trimmed and upper-cased, in `scratch` only when it must
-// change.
-inline std::string_view NormalCall(std::string_view raw, std::string* scratch) {
-  raw = stats::TrimBlanks(raw);
-  for (char c : raw) {
-    if (c >= 'a' && c <= 'z') {
-      *scratch = stats::AsciiUpper(raw);
-      return *scratch;
-    }
-  }
-  return raw;
-}
 
 // The call signs, each once, by id. Lookups take the text's hash (keyed,
 // so that no log can craft calls that collide), which the callers work out

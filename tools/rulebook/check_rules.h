@@ -2,12 +2,12 @@
 // the QSO statuses and the limits of the cross-check. The checker, its
 // outputs and its tests all read them from here.
 
-#ifndef TOOLS_CHECK_CHECK_RULES_H_
-#define TOOLS_CHECK_CHECK_RULES_H_
+#ifndef TOOLS_RULEBOOK_CHECK_RULES_H_
+#define TOOLS_RULEBOOK_CHECK_RULES_H_
 
 #include <cstdint>
 
-#include "tools/check/keyed_hash.h"
+#include "tools/rulebook/keyed_hash.h"
 
 namespace zelmar {
 
@@ -76,4 +76,4 @@ struct CheckLimits {
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_CHECK_RULES_H_
+#endif  // TOOLS_RULEBOOK_CHECK_RULES_H_

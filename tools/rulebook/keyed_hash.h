@@ -3,8 +3,8 @@
 // one fixed hash (a log of 40,000 of them) would make every lookup walk one
 // long chain; under a key nobody knows in advance, none can be crafted.
 
-#ifndef TOOLS_CHECK_KEYED_HASH_H_
-#define TOOLS_CHECK_KEYED_HASH_H_
+#ifndef TOOLS_RULEBOOK_KEYED_HASH_H_
+#define TOOLS_RULEBOOK_KEYED_HASH_H_
 
 #include <cstdint>
 #include <string>
@@ -40,4 +40,4 @@ struct KeyedHasher {
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_KEYED_HASH_H_
+#endif  // TOOLS_RULEBOOK_KEYED_HASH_H_

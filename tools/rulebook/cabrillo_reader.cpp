@@ -3,7 +3,7 @@
 // tried, which keeps an empty RST or a received exchange with an inner
 // blank readable. The header is read by tag; unknown tags are ignored.
 
-#include "tools/check/cabrillo_reader.h"
+#include "tools/rulebook/cabrillo_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include "stats/core/ole_date.h"
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
-#include "tools/check/check_rules.h"
 #include "tools/common/shown_text.h"
+#include "tools/rulebook/check_rules.h"
 
 namespace zelmar {
 namespace {

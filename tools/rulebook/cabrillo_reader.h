@@ -7,8 +7,8 @@
 // any header text leave a result that the checker can use; nothing here
 // judges the QSOs beyond what their columns say.
 
-#ifndef TOOLS_CHECK_CABRILLO_READER_H_
-#define TOOLS_CHECK_CABRILLO_READER_H_
+#ifndef TOOLS_RULEBOOK_CABRILLO_READER_H_
+#define TOOLS_RULEBOOK_CABRILLO_READER_H_
 
 #include <array>
 #include <cstdint>
@@ -120,4 +120,4 @@ void FormatMinute(int32_t minute, char (&text)[16]);
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_CABRILLO_READER_H_
+#endif  // TOOLS_RULEBOOK_CABRILLO_READER_H_

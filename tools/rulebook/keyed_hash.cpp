@@ -1,7 +1,7 @@
 // SipHash with one compression round per word and three at the end, as
 // its authors define it.
 
-#include "tools/check/keyed_hash.h"
+#include "tools/rulebook/keyed_hash.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/check/keyed_hash.h"
+#include "tools/rulebook/keyed_hash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tools/check/cabrillo_reader.h"
+#include "tools/rulebook/cabrillo_reader.h"
 
 #include <gtest/gtest.h>
 
