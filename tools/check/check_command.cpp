@@ -7,6 +7,7 @@
 #include "tools/check/check_outputs.h"
 #include "tools/check/log_checker.h"
 #include "tools/common/files.h"
+#include "tools/common/json_text.h"
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
 #include "tools/rulebook/cabrillo_reader.h"
@@ -39,6 +40,8 @@ constexpr const char* kUsage =
     "                  contest with a call sign, which lines the contest\n"
     "                  rejects, the tour repeats, and the claimed score\n"
     "                  against a recount\n"
+    "  --json          with --accept: one JSON object for scripts, with\n"
+    "                  accepted, call, recount, warnings and errors\n"
     "  --help          show this help and exit\n"
     "  --version       show the version and exit\n"
     "\n"
@@ -84,6 +87,8 @@ bool TakeArgument(CommandLine& line, CheckOptions* o) {
     }
   } else if (arg == "--window") {
     return TakeWindow(line, &o->window);
+  } else if (arg == "--json") {
+    o->json = true;
   } else {
     line.BadUsage("unknown option '" + Shown(arg) + "'");
     return false;
@@ -387,64 +392,107 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   return refused ? 1 : 0;
 }
 
-// Prints each line the committee will not count, with why. Returns how
-// many there are and counts the QSO lines.
-size_t PrintRejectedLines(const CabrilloLog& log, const LogVerdict& verdict,
-                          std::ostream& out, size_t* lines) {
-  size_t warnings = 0;
-  for (size_t k = 0; k < log.qsos.size(); ++k) {
-    const CabrilloQso& q = log.qsos[k];
-    if (q.extra) continue;
-    ++*lines;
-    const QsoVerdict& v = verdict.qsos[k];
-    if (v.status == QsoStatus::kOk) continue;
-    ++warnings;
-    out << "line " << q.line << ": "
-        << (v.status == QsoStatus::kDupe ? "tour repeat, " : "rejected, ")
-        << Shown(DetailOf(verdict, v)) << "\n";
-  }
-  return warnings;
-}
+// The check at submission: whether the committee can take the log, its
+// call, what it will count of it, and every warning, in words.
+struct Acceptance {
+  bool accepted = false;
+  bool unreadable = false;  // the file itself could not be read
+  std::string call;         // shown
+  size_t lines = 0;         // QSO lines
+  LogScore recount;
+  std::vector<std::string> warnings, errors;  // shown, one line each
+};
 
-// The check at submission: exits 1 only when the committee could not take
-// the log at all.
-int Accept(const std::string& path, stats::Env& env, const ToolStreams& io) {
-  std::string bytes;
-  if (!ReadLogFile(kProgram, env, path, InputKind::kRegular, &bytes, io)) {
-    return 1;
+Acceptance AcceptLog(const std::string& path, stats::Env& env) {
+  Acceptance a;
+  std::string bytes, why;
+  if (!ReadInputFile(env, path, InputKind::kRegular, &bytes, &why)) {
+    a.unreadable = true;
+    a.errors.push_back(why);
+    return a;
   }
   CabrilloLog log;
   const LogRefusal refusal = ReadCabrillo(std::move(bytes), &log);
   if (refusal != LogRefusal::kNone) {
-    io.out << ShownName(path) << ": NOT ACCEPTED: " << RefusalText(refusal)
-           << "\n";
-    return 1;
+    a.errors.push_back(RefusalText(refusal));
+    return a;
   }
-  const LogVerdict verdict = JudgeAlone(log, RandomKey(env));
+  a.accepted = true;
+  a.call = Shown(log.call);
+  const Recount recount = RecountAlone(log, RandomKey(env));
+  a.recount = recount.score;
   for (const std::string& warning : log.warnings) {
-    io.out << "warning: " << warning << "\n";
+    a.warnings.push_back("warning: " + warning);
   }
-  size_t lines = 0;
-  size_t warnings =
-      log.warnings.size() + PrintRejectedLines(log, verdict, io.out, &lines);
-  const LogScore recount = ScoreOf(log, verdict.qsos);
+  for (size_t k = 0; k < log.qsos.size(); ++k) {
+    const CabrilloQso& q = log.qsos[k];
+    if (q.extra) continue;
+    ++a.lines;
+    const QsoVerdict& v = recount.verdict.qsos[k];
+    if (v.status == QsoStatus::kOk) continue;
+    a.warnings.push_back(
+        "line " + std::to_string(q.line) + ": " +
+        (v.status == QsoStatus::kDupe ? "tour repeat, " : "rejected, ") +
+        Shown(DetailOf(recount.verdict, v)));
+  }
   const std::string recounted =
-      std::to_string(recount.points) + " points x " +
-      std::to_string(recount.multipliers) +
-      " multipliers = " + std::to_string(recount.score);
+      std::to_string(a.recount.points) + " points x " +
+      std::to_string(a.recount.multipliers) +
+      " multipliers = " + std::to_string(a.recount.score);
   if (!log.claimed) {
-    ++warnings;
-    io.out << "no claimed score (CLAIMED-SCORE:); the recount gives "
-           << recounted << "\n";
-  } else if (*log.claimed != recount.score) {
-    ++warnings;
-    io.out << "claimed score " << *log.claimed << ", the recount gives "
-           << recounted << "\n";
+    a.warnings.push_back(
+        "no claimed score (CLAIMED-SCORE:); the recount gives " + recounted);
+  } else if (*log.claimed != a.recount.score) {
+    a.warnings.push_back("claimed score " + std::to_string(*log.claimed) +
+                         ", the recount gives " + recounted);
   }
-  io.out << ShownName(path) << ": accepted: " << Shown(log.call) << ", "
-         << lines << " QSO lines, recount " << recounted << ", " << warnings
-         << " warning" << (warnings == 1 ? "" : "s") << "\n";
-  return 0;
+  return a;
+}
+
+// `texts` as a JSON list of strings.
+std::string JsonList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    list += (i ? ", " : "") + JsonString(texts[i]);
+  }
+  return list + "]";
+}
+
+void PrintAcceptanceJson(const Acceptance& a, std::ostream& out) {
+  out << "{\"accepted\": " << (a.accepted ? "true" : "false")
+      << ", \"call\": " << (a.accepted ? JsonString(a.call) : "null")
+      << ", \"recount\": "
+      << (a.accepted ? std::to_string(a.recount.score) : "null")
+      << ", \"points\": " << a.recount.points
+      << ", \"multipliers\": " << a.recount.multipliers
+      << ", \"qso_lines\": " << a.lines
+      << ", \"warnings\": " << JsonList(a.warnings)
+      << ", \"errors\": " << JsonList(a.errors) << "}\n";
+}
+
+// The check at submission: exits 1 only when the committee could not take
+// the log at all.
+int Accept(const CheckOptions& options, stats::Env& env,
+           const ToolStreams& io) {
+  const Acceptance a = AcceptLog(options.accept, env);
+  const std::string shown = ShownName(options.accept);
+  if (options.json) {
+    PrintAcceptanceJson(a, io.out);
+  } else if (a.unreadable) {
+    io.err << kProgram << ": " << a.errors.front() << "\n";
+  } else if (!a.accepted) {
+    for (const std::string& error : a.errors) {
+      io.out << shown << ": NOT ACCEPTED: " << error << "\n";
+    }
+  } else {
+    for (const std::string& warning : a.warnings) io.out << warning << "\n";
+    io.out << shown << ": accepted: " << a.call << ", " << a.lines
+           << " QSO lines, recount " << a.recount.points << " points x "
+           << a.recount.multipliers << " multipliers = " << a.recount.score
+           << ", " << a.warnings.size() << " warning"
+           << (a.warnings.size() == 1 ? "" : "s") << "\n";
+  }
+  return a.accepted ? 0 : 1;
 }
 
 }  // namespace
@@ -473,7 +521,7 @@ Parsed ParseCheckArguments(int argc, char** argv, CheckOptions* o,
 
 int RunCheckCommand(const CheckOptions& options, stats::Env& env,
                     const ToolStreams& io) {
-  if (!options.accept.empty()) return Accept(options.accept, env, io);
+  if (!options.accept.empty()) return Accept(options, env, io);
   return Check(options, env, io);
 }
 

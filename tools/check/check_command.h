@@ -20,6 +20,7 @@ struct CheckOptions {
   std::string out_dir = "zelmar-check-out";
   std::string accept;  // the log of --accept; "" for the full check
   int window = 5;      // minutes, from 1 to 60
+  bool json = false;   // --accept answers in JSON
 };
 
 // The help text.

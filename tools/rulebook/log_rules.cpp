@@ -129,4 +129,30 @@ LogScore ScoreOf(const CabrilloLog& log, const std::vector<QsoVerdict>& qsos) {
   return s;
 }
 
+Recount RecountAlone(const CabrilloLog& log, const HashKey& key) {
+  Recount recount;
+  recount.verdict = JudgeAlone(log, key);
+  recount.score = ScoreOf(log, recount.verdict.qsos);
+  for (size_t k = 0; k < log.qsos.size(); ++k) {
+    const CabrilloQso& q = log.qsos[k];
+    const QsoVerdict& v = recount.verdict.qsos[k];
+    if (q.extra || Counts(v.status)) continue;
+    UncountedLine line;
+    line.line = q.line;
+    line.call = std::string(log.Call(q));
+    if (q.parsed) {
+      line.band = q.band >= 0 ? kContestBands[q.band].name
+                              : std::to_string(q.frequency_khz) + " kHz";
+      char time[16];
+      FormatMinute(q.minute, time);
+      line.time = time;
+    }
+    const std::string_view detail = DetailOf(recount.verdict, v);
+    line.reason = std::string(StatusWord(v.status)) +
+                  (detail.empty() ? "" : ": " + std::string(detail));
+    recount.uncounted.push_back(std::move(line));
+  }
+  return recount;
+}
+
 }  // namespace zelmar

@@ -80,6 +80,26 @@ LogVerdict JudgeAlone(const CabrilloLog& log, const HashKey& key);
 // mode, multipliers the distinct KDA code, mode and UTC hour on each band.
 LogScore ScoreOf(const CabrilloLog& log, const std::vector<QsoVerdict>& qsos);
 
+// A line the committee will not count, as the operator should read it.
+struct UncountedLine {
+  uint32_t line = 0;   // in the Cabrillo log
+  std::string call;    // as logged (code page 1251)
+  std::string band;    // "40m", or the frequency outside the bands: "10100 kHz"
+  std::string time;    // "2026-05-02 1200", as logged
+  std::string reason;  // the status and its evidence (code page 1251)
+};
+
+// What the committee counts of one log before the cross-check, which can
+// only lower it: the same recount wherever it is made.
+struct Recount {
+  LogVerdict verdict;  // of each line, by the rules of a log alone
+  LogScore score;
+  std::vector<UncountedLine> uncounted;  // in file order
+};
+
+// Recounts `log` (JudgeAlone, then ScoreOf).
+Recount RecountAlone(const CabrilloLog& log, const HashKey& key);
+
 }  // namespace zelmar
 
 #endif  // TOOLS_RULEBOOK_LOG_RULES_H_

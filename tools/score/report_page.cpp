@@ -360,6 +360,21 @@ PageModel BuildPageModel(const SessionResult& result,
   return m;
 }
 
+void AddRecount(const std::optional<Recount>& recount, PageModel* model) {
+  if (!recount) return;
+  model->recounted = true;
+  model->committee = recount->score;
+  for (const UncountedLine& line : recount->uncounted) {
+    ProblemRow row;
+    row.record = line.line;
+    row.time = line.time;
+    row.call = line.call;
+    row.band = line.band;
+    row.reason = line.reason;
+    model->uncounted.push_back(std::move(row));
+  }
+}
+
 std::string RenderPage(const PageModel& m) {
   std::string page;
   page.reserve(size_t{64} << 10);
@@ -369,6 +384,18 @@ std::string RenderPage(const PageModel& m) {
   HeatMap(page, m);
   RateChart(page, m);
   KdaMap(page, m);
+  if (m.recounted) {
+    page +=
+        "<section><h2>Committee recount</h2>\n<p class=\"score\">" +
+        Number(static_cast<long>(m.committee.points)) + " points &times; " +
+        Number(static_cast<long>(m.committee.multipliers)) +
+        " multipliers = <b>" + Number(static_cast<long>(m.committee.score)) +
+        "</b></p>\n<p>What <code>zelmar-check --accept</code> counts of the "
+        "Cabrillo log. The cross-check against the other stations' logs "
+        "can only lower it.</p></section>\n";
+    Problems(page, "Not counted by the committee, by line of the Cabrillo log",
+             m.uncounted);
+  }
   Problems(page, "Refused by the tour rule", m.refused);
   Problems(page, "Duplicates", m.duplicates);
   Problems(page, "Rejected QSOs", m.rejected);

@@ -9,10 +9,12 @@
 #ifndef TOOLS_SCORE_REPORT_PAGE_H_
 #define TOOLS_SCORE_REPORT_PAGE_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/common/page_style.h"
+#include "tools/rulebook/log_rules.h"
 #include "tools/score/adif_reader.h"
 #include "tools/score/score_session.h"
 
@@ -47,6 +49,10 @@ struct PageModel {
   TourCounts cells;                 // tour -> band -> QSOs
   KdaWorked kda_worked;
   std::vector<ProblemRow> refused, duplicates, rejected;
+  // What the committee will count of the Cabrillo log, when there is one.
+  bool recounted = false;
+  LogScore committee;
+  std::vector<ProblemRow> uncounted;  // `record` is the Cabrillo line
 };
 
 struct PageOptions {
@@ -57,6 +63,9 @@ struct PageOptions {
 PageModel BuildPageModel(const SessionResult& result,
                          const std::vector<AdifRecord>& records,
                          const PageOptions& options);
+
+// Adds the committee's recount of the Cabrillo log to `model`.
+void AddRecount(const std::optional<Recount>& recount, PageModel* model);
 
 // Returns the page, UTF-8.
 std::string RenderPage(const PageModel& model);

@@ -6,6 +6,7 @@
 #include "stats/station/station_dialog.h"
 #include "tools/common/console.h"
 #include "tools/common/files.h"
+#include "tools/common/json_text.h"
 #include "tools/common/shown_text.h"
 #include "tools/score/adif_reader.h"
 #include "tools/score/report_page.h"
@@ -44,6 +45,9 @@ constexpr const char* kUsage =
     "  --address, --soapbox TEXT   station details for the Cabrillo log;\n"
     "                     in the last two \\n starts a new line\n"
     "  --quiet            print the score only\n"
+    "  --json             print one JSON object for scripts: the plug-in's\n"
+    "                     score, the committee's recount and the QSOs it\n"
+    "                     will not count\n"
     "  --help             this text\n"
     "  --version          the program's version\n"
     "  --                 the next argument is the log, even if it begins\n"
@@ -132,6 +136,8 @@ bool TakeOption(CommandLine& line, ScoreOptions* o) {
     o->sent_exchange = text;
   } else if (arg == "--quiet") {
     o->quiet = true;
+  } else if (arg == "--json") {
+    o->json = true;
   } else if (station_flags.count(arg)) {
     return TakeStationText(line, station_flags.at(arg));
   } else {
@@ -232,10 +238,43 @@ SessionOptions SessionOptionsOf(const ScoreOptions& options,
   return session;
 }
 
+// The run for scripts: one JSON object.
+void PrintJson(const SessionResult& result,
+               const std::optional<Recount>& recount, const std::string& source,
+               std::ostream& out) {
+  out << "{\"source\": " << JsonString(ShownName(source))
+      << ", \"records\": " << result.records << ", \"qsos\": " << result.stored
+      << ", \"plugin_score\": " << result.score << ", \"committee_score\": ";
+  if (recount) {
+    out << recount->score.score
+        << ", \"committee_points\": " << recount->score.points
+        << ", \"committee_multipliers\": " << recount->score.multipliers;
+  } else {
+    out << "null";
+  }
+  out << ", \"not_counted\": [";
+  const char* separator = "";
+  for (const UncountedLine& line :
+       recount ? recount->uncounted : std::vector<UncountedLine>()) {
+    out << separator << "{\"line\": " << line.line
+        << ", \"call\": " << JsonString(Shown(line.call))
+        << ", \"band\": " << JsonString(line.band)
+        << ", \"time\": " << JsonString(line.time)
+        << ", \"reason\": " << JsonString(Shown(line.reason)) << "}";
+    separator = ", ";
+  }
+  out << "]}\n";
+}
+
 void PrintScreen(const ScoreOptions& options, const SessionResult& result,
+                 const std::optional<Recount>& recount,
                  const std::vector<AdifRecord>& records,
                  const std::string& own_call, const std::string& source,
                  std::ostream& out) {
+  if (options.json) {
+    PrintJson(result, recount, source, out);
+    return;
+  }
   if (options.quiet) {
     out << result.score << "\n";
     return;
@@ -247,9 +286,25 @@ void PrintScreen(const ScoreOptions& options, const SessionResult& result,
   screen.all = options.all;
   screen.sent_exchange_given = options.sent_exchange || options.sent_serial;
   PrintResult(out, result, records, screen);
+  PrintRecount(out, result, recount, options.all);
 }
 
 }  // namespace
+
+std::optional<Recount> CommitteeRecount(const SessionResult& result,
+                                        stats::Env& files) {
+  if (result.cabrillo_file.empty() ||
+      result.failed_files.count(result.cabrillo_file) != 0) {
+    return std::nullopt;
+  }
+  std::string bytes;
+  if (!files.ReadFile(result.cabrillo_file, &bytes).ok()) return std::nullopt;
+  CabrilloLog log;
+  if (ReadCabrillo(std::move(bytes), &log) != LogRefusal::kNone) {
+    return std::nullopt;
+  }
+  return RecountAlone(log, HashKey());
+}
 
 std::string ScoreUsage() {
   return std::string(kUsage) + "\n" + UsageExamples();
@@ -301,16 +356,21 @@ int RunScoreCommand(const ScoreOptions& options, stats::Env& env,
   std::string out;
   if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) return 1;
   SessionResult result = RunSession(records, session, env);
-  PrintScreen(options, result, records, session.own_call, source, io.out);
+  const std::optional<Recount> recount = CommitteeRecount(result, env);
+  PrintScreen(options, result, recount, records, session.own_call, source,
+              io.out);
   const std::string html_file = options.html ? kHtmlFile : "";
   if (options.html) {
-    const std::string page = RenderPage(
-        BuildPageModel(result, records, PageOptions{session.own_call, source}));
+    PageModel model =
+        BuildPageModel(result, records, PageOptions{session.own_call, source});
+    AddRecount(recount, &model);
+    const std::string page = RenderPage(model);
     const stats::Status written = env.ReplaceFile(html_file, {page});
     if (!written.ok()) result.failed_files[html_file] = written.reason();
   }
-  const bool written = PrintFiles(options.quiet ? nullptr : &io.out, io.err,
-                                  result, env, out, html_file);
+  const bool written =
+      PrintFiles(options.quiet || options.json ? nullptr : &io.out, io.err,
+                 result, env, out, html_file);
   return written ? 0 : kExitFilesNotWritten;
 }
 

@@ -10,6 +10,7 @@
 
 #include "stats/core/env.h"
 #include "tools/common/command_line.h"
+#include "tools/rulebook/log_rules.h"
 #include "tools/score/score_session.h"
 
 namespace zelmar {
@@ -21,6 +22,7 @@ struct ScoreOptions {
   std::string out_dir = "zelmar-out";
   bool cabrillo = true;
   bool quiet = false;
+  bool json = false;  // one JSON object for scripts instead of the screen
   bool strict_tours = false;
   bool all = false;
   bool html = true;
@@ -36,6 +38,11 @@ std::string ScoreUsage();
 // is wrong, in one line.
 Parsed ParseScoreArguments(int argc, char** argv, ScoreOptions* options,
                            std::string* problem);
+
+// What the committee will count of the Cabrillo log that a run wrote, as
+// zelmar-check --accept counts it; nothing without that log.
+std::optional<Recount> CommitteeRecount(const SessionResult& result,
+                                        stats::Env& files);
 
 // Reads the log, replays it through the plug-in in the output folder (made
 // the current folder of `env`), prints the result on `io.out` and every

@@ -198,6 +198,32 @@ void PrintReconciliation(std::ostream& out, const SessionResult& r,
 
 }  // namespace
 
+void PrintRecount(std::ostream& out, const SessionResult& result,
+                  const std::optional<Recount>& recount, bool all) {
+  if (!recount) {
+    out << "Committee recount: none, without the Cabrillo log\n\n";
+    return;
+  }
+  const LogScore& s = recount->score;
+  out << "Committee recount of " << Shown(result.cabrillo_file) << ": "
+      << s.points << " points x " << s.multipliers
+      << " multipliers = " << s.score << "\n"
+      << "  What zelmar-check --accept counts of the log; the cross-check "
+         "against the\n  other stations' logs can only lower it.\n"
+      << "Not counted by the committee (" << recount->uncounted.size() << ")\n";
+  size_t shown = 0;
+  for (const UncountedLine& line : recount->uncounted) {
+    if (!all && shown++ == kShownPerKind) break;
+    out << "  line " << line.line << " " << line.time << " " << Shown(line.call)
+        << " " << line.band << ": " << Shown(line.reason) << "\n";
+  }
+  if (!all && recount->uncounted.size() > kShownPerKind) {
+    out << "  ... and " << recount->uncounted.size() - kShownPerKind
+        << " more; --all shows them\n";
+  }
+  out << "\n";
+}
+
 std::string TourLabel(long tour) {
   if (tour == kNoTour) return "no date";
   const long day = tour >= 0 ? tour / 24 : -((23 - tour) / 24);  // floor

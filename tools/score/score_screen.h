@@ -6,11 +6,13 @@
 #ifndef TOOLS_SCORE_SCORE_SCREEN_H_
 #define TOOLS_SCORE_SCORE_SCREEN_H_
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "stats/core/env.h"
+#include "tools/rulebook/log_rules.h"
 #include "tools/score/adif_reader.h"
 #include "tools/score/score_session.h"
 
@@ -28,6 +30,12 @@ struct ScreenOptions {
 void PrintResult(std::ostream& out, const SessionResult& result,
                  const std::vector<AdifRecord>& records,
                  const ScreenOptions& options);
+
+// Prints what the committee will count of the Cabrillo log, `recount`
+// (none without the log), and every line it will not count (the first 20
+// unless `all`).
+void PrintRecount(std::ostream& out, const SessionResult& result,
+                  const std::optional<Recount>& recount, bool all);
 
 // Why the tour rule refused the QSO of `q` (logged at `time`), worded so
 // that it never contradicts the tour table: the rule compares clock hours
