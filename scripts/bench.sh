@@ -3,11 +3,18 @@
 # (for instance --smoke, or --benchmark_filter=CheckCall).
 #   scripts/bench.sh check [RUNS]  the committee's checker on 10^6 QSO lines
 #                                  against sort(1), by turns (RUNS, default 3)
+#   scripts/bench.sh page          the score tool's page and memory on a log
+#                                  of 4,000 bands and 4,000 tours
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DZELMAR_TESTS=OFF -DZELMAR_BENCH=ON >/dev/null
+if [ "${1:-}" = page ]; then
+  cmake --build build/bench -j "$(nproc)" --target zelmar-score
+  exec python3 bench/page_bench.py build/bench/tools/zelmar-score \
+    build/bench/page
+fi
 if [ "${1:-}" = check ]; then
   cmake --build build/bench -j "$(nproc)" --target zelmar-check \
     zelmar-make-contest zelmar-make-flood

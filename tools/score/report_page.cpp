@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "stats/checks/call_check.h"
 #include "stats/core/kda_codes.h"
@@ -122,8 +123,18 @@ void HeatMap(std::string& page, const PageModel& m) {
   }
   page +=
       "<section><h2>Tours and bands</h2>\n<div class=\"wide\"><table "
-      "class=\"heat\"><caption>Stored QSOs per tour (UTC hour) and band; "
-      "hover a cell for the modes</caption>\n<tr><th>Tour</th>";
+      "class=\"heat\"><caption>Stored QSOs per " +
+      std::string(m.by_day ? "day (the log has too many tours to show each)"
+                           : "tour (UTC hour)") +
+      " and band" +
+      (m.other_bands ? "; the bands beyond the contest's are one column" : "") +
+      (m.hidden_days
+           ? "; the first " + Number(static_cast<long>(kMaxPageRows)) +
+                 " days of " +
+                 Number(static_cast<long>(kMaxPageRows + m.hidden_days))
+           : std::string()) +
+      "; hover a cell for the modes</caption>\n<tr><th>" +
+      (m.by_day ? "Day" : "Tour") + "</th>";
   for (const std::string& b : m.bands) {
     page += "<th>" + HtmlText(BandName(b)) + "</th>";
   }
@@ -294,9 +305,14 @@ void KdaMap(std::string& page, const PageModel& m) {
 }
 
 void Problems(std::string& page, const char* title,
-              const std::vector<ProblemRow>& rows) {
+              const std::vector<ProblemRow>& rows, size_t more) {
   page += "<section><h2>" + std::string(title) + " (" +
-          Number(static_cast<long>(rows.size())) + ")</h2>\n";
+          Number(static_cast<long>(rows.size() + more)) + ")</h2>\n";
+  if (more != 0) {
+    page += "<p>The first " + Number(static_cast<long>(rows.size())) +
+            " are listed; the problem report and the screen's --all list "
+            "them all.</p>\n";
+  }
   if (rows.empty()) {
     page += "<p>None.</p></section>\n";
     return;
@@ -315,6 +331,93 @@ void Problems(std::string& page, const char* title,
     page += "</td></tr>\n";
   }
   page += kWideTableEnd;
+}
+
+// The contest's bands as the plug-in names them ("20" for 20 m).
+bool IsContestBand(const std::string& band) {
+  for (const ContestBand& contest : kContestBands) {
+    const std::string name = contest.name;
+    if (band == name.substr(0, name.size() - 1)) return true;
+  }
+  return false;
+}
+
+// Keeps the contest's bands and gathers every other into one column.
+void FoldBands(PageModel& m) {
+  m.other_bands = true;
+  std::vector<std::string> bands;
+  for (const std::string& band : m.bands) {
+    if (IsContestBand(band)) bands.push_back(band);
+  }
+  bands.push_back(kOtherBands);
+  const auto fold = [](const std::string& band) {
+    return IsContestBand(band) ? band : std::string(kOtherBands);
+  };
+  TourCounts cells;
+  for (const auto& [tour, by_band] : m.cells) {
+    for (const auto& [band, cell] : by_band) {
+      TourCell& into = cells[tour][fold(band)];
+      into.qsos += cell.qsos;
+      into.points += cell.points;
+      for (int i = 0; i < stats::kContestModeCount; ++i) {
+        into.by_mode[i] += cell.by_mode[i];
+      }
+    }
+  }
+  KdaWorked worked;
+  for (const auto& [code, by_band] : m.kda_worked) {
+    for (const auto& [band, keys] : by_band) worked[code][fold(band)] += keys;
+  }
+  m.bands = std::move(bands);
+  m.cells = std::move(cells);
+  m.kda_worked = std::move(worked);
+}
+
+// Shows days instead of tours, the first kMaxPageRows of them.
+void FoldTours(PageModel& m) {
+  m.by_day = true;
+  const auto day_of = [](long tour) {
+    return tour == kNoTour ? kNoTour
+                           : (tour >= 0 ? tour / 24 : -((23 - tour) / 24)) * 24;
+  };
+  TourCounts cells;
+  for (const auto& [tour, by_band] : m.cells) {
+    for (const auto& [band, cell] : by_band) {
+      TourCell& into = cells[day_of(tour)][band];
+      into.qsos += cell.qsos;
+      into.points += cell.points;
+      for (int i = 0; i < stats::kContestModeCount; ++i) {
+        into.by_mode[i] += cell.by_mode[i];
+      }
+    }
+  }
+  std::vector<TourColumn> days;
+  for (const TourColumn& t : m.tours) {
+    const long day = day_of(t.tour);
+    if (days.empty() || days.back().tour != day) {
+      if (days.size() == kMaxPageRows) {
+        ++m.hidden_days;
+        continue;
+      }
+      TourColumn column;
+      column.tour = day;
+      column.label = day == kNoTour ? "no date" : TourLabel(day).substr(0, 10);
+      days.push_back(column);
+    }
+    TourCell& total = days.back().total;
+    total.qsos += t.total.qsos;
+    total.points += t.total.points;
+    for (int i = 0; i < stats::kContestModeCount; ++i) {
+      total.by_mode[i] += t.total.by_mode[i];
+    }
+  }
+  std::set<long> shown;
+  for (const TourColumn& day : days) shown.insert(day.tour);
+  for (auto it = cells.begin(); it != cells.end();) {
+    it = shown.count(it->first) ? std::next(it) : cells.erase(it);
+  }
+  m.tours = std::move(days);
+  m.cells = std::move(cells);
 }
 
 }  // namespace
@@ -351,12 +454,19 @@ PageModel BuildPageModel(const SessionResult& result,
     m.tours.push_back(column);
   }
   for (const QsoOutcome& q : result.findings) {
-    if (q.repeat) m.refused.push_back(RowOf(q, records, options.own_call));
-    if (q.duplicate) {
-      m.duplicates.push_back(RowOf(q, records, options.own_call));
-    }
-    if (q.problem) m.rejected.push_back(RowOf(q, records, options.own_call));
+    const auto add = [&](std::vector<ProblemRow>& rows, size_t& more) {
+      if (rows.size() < kMaxPageRows) {
+        rows.push_back(RowOf(q, records, options.own_call));
+      } else {
+        ++more;
+      }
+    };
+    if (q.repeat) add(m.refused, m.more_refused);
+    if (q.duplicate) add(m.duplicates, m.more_duplicates);
+    if (q.problem) add(m.rejected, m.more_rejected);
   }
+  if (m.bands.size() > kMaxPageBands) FoldBands(m);
+  if (m.tours.size() > kMaxPageTours) FoldTours(m);
   return m;
 }
 
@@ -365,6 +475,10 @@ void AddRecount(const std::optional<Recount>& recount, PageModel* model) {
   model->recounted = true;
   model->committee = recount->score;
   for (const UncountedLine& line : recount->uncounted) {
+    if (model->uncounted.size() == kMaxPageRows) {
+      ++model->more_uncounted;
+      continue;
+    }
     ProblemRow row;
     row.record = line.line;
     row.time = line.time;
@@ -394,11 +508,11 @@ std::string RenderPage(const PageModel& m) {
         "Cabrillo log. The cross-check against the other stations' logs "
         "can only lower it.</p></section>\n";
     Problems(page, "Not counted by the committee, by line of the Cabrillo log",
-             m.uncounted);
+             m.uncounted, m.more_uncounted);
   }
-  Problems(page, "Refused by the tour rule", m.refused);
-  Problems(page, "Duplicates", m.duplicates);
-  Problems(page, "Rejected QSOs", m.rejected);
+  Problems(page, "Refused by the tour rule", m.refused, m.more_refused);
+  Problems(page, "Duplicates", m.duplicates, m.more_duplicates);
+  Problems(page, "Rejected QSOs", m.rejected, m.more_rejected);
   page += PageFoot(HtmlText(stats::kSummaryCredit));
   return page;
 }

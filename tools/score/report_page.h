@@ -49,11 +49,27 @@ struct PageModel {
   TourCounts cells;                 // tour -> band -> QSOs
   KdaWorked kda_worked;
   std::vector<ProblemRow> refused, duplicates, rejected;
+  // Past these, a page would grow with tours times bands: the heat map and
+  // the rate show days instead of tours, the contest's bands and one
+  // "other" column, and each list its first rows.
+  bool by_day = false;       // tours folded into days
+  bool other_bands = false;  // bands beyond the contest's folded into "other"
+  size_t hidden_days = 0;    // days past kMaxPageRows, not shown
+  size_t more_refused = 0, more_duplicates = 0, more_rejected = 0,
+         more_uncounted = 0;  // rows past kMaxPageRows, not listed
   // What the committee will count of the Cabrillo log, when there is one.
   bool recounted = false;
   LogScore committee;
   std::vector<ProblemRow> uncounted;  // `record` is the Cabrillo line
 };
+
+// The most tours, bands and rows a page shows before it folds them.
+inline constexpr size_t kMaxPageTours = 48;
+inline constexpr size_t kMaxPageBands = 12;
+inline constexpr size_t kMaxPageRows = 400;
+
+// The name of the column that gathers the bands beyond the contest's.
+inline constexpr const char* kOtherBands = "other";
 
 struct PageOptions {
   std::string own_call;

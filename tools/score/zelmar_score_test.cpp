@@ -255,6 +255,31 @@ TEST_F(ZelmarScoreTest, AFileWithoutAdifRecordsIsAnError) {
   }
 }
 
+// A log of 4,000 QSOs, each on a band and in a tour of its own: the page
+// folds its tours into days and its bands into the contest's and "other",
+// so it stays small; its memory is the benchmark's to measure.
+TEST_F(ZelmarScoreTest, APageStaysBoundedForAnyLog) {
+  std::string log;
+  for (int i = 0; i < 4000; ++i) {
+    const int day = i / 24, hour = i % 24;
+    char date[16], time[8];
+    std::snprintf(date, sizeof date, "2026%02d%02d", 1 + day / 28,
+                  1 + day % 28);
+    std::snprintf(time, sizeof time, "%02d00", hour);
+    log += Qso("RA" + std::to_string(i))
+               .Set("QSO_DATE", date)
+               .Set("TIME_ON", time)
+               .Set("BAND", std::to_string(i) + "cm");
+  }
+  WriteBytes("wide.adi", log);
+  const ToolRun run = Score("wide.adi --call UA3A --out out");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page = ReadBytes("out/report.html");
+  EXPECT_LT(page.size(), size_t{8} << 20);
+  EXPECT_NE(page.find("Stored QSOs per day"), std::string::npos);
+  EXPECT_NE(page.find("<th>other</th>"), std::string::npos);
+}
+
 TEST_F(ZelmarScoreTest, OddLogsGiveMessagesNotAborts) {
   std::string bands;  // 3000 QSOs, each on a band of its own
   for (int i = 0; i < 3000; ++i) {
