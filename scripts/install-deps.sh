@@ -8,7 +8,8 @@
 set -euo pipefail
 score=(cmake ninja-build g++)
 native=("${score[@]}" python3 libgtest-dev libgmock-dev googletest
-  libbenchmark-dev clang llvm libclang-rt-14-dev chromium)
+  libbenchmark-dev clang llvm libclang-rt-14-dev chromium chromium-driver
+  python3-selenium poppler-utils)
 windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
   binutils-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine64 xvfb wine32:i386)

@@ -90,6 +90,8 @@ std::string ResultsPage(const CheckRun& run) {
     page += "</table></section>\n";
   }
   page += PageFoot(
+      "Mult.: the multipliers, each a KDA code worked in one mode in one "
+      "clock hour on one band. "
       "Removed: the share of a log's QSO lines that do not count. "
       "Clock: minutes the log's times ran ahead (+) or behind (&minus;) the "
       "other logs.");

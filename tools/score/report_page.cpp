@@ -89,7 +89,10 @@ void Header(std::string& page, const PageModel& m) {
           "</h1>\n<p class=\"score\">Score <span id=\"points\">" +
           Number(m.points) + "</span> points &times; <span id=\"kda\">" +
           Number(m.kda) + "</span> KDA = <strong id=\"score\">" +
-          Number(m.score) + "</strong></p>\n<p>";
+          Number(m.score) +
+          "</strong></p>\n<p class=\"note\">KDA counts the multipliers: "
+          "each is one of the 205 KDA codes worked in one mode in one clock "
+          "hour on one band, so a code can count many times.</p>\n<p>";
   if (!m.category.empty()) {
     page += "Category " + HtmlText(m.category) + " &middot; ";
   }
@@ -104,7 +107,8 @@ void Header(std::string& page, const PageModel& m) {
 void SummaryTable(std::string& page, const PageModel& m) {
   page +=
       "<section><h2>Summary</h2>\n<table class=\"numbers\"><caption>The "
-      "plug-in's summary, band by band</caption>\n<tr><th>Band</th>"
+      "plug-in's summary, band by band; KDA is the multipliers: a code, "
+      "mode and hour on the band</caption>\n<tr><th>Band</th>"
       "<th>QSOs</th><th>Points</th><th>KDA</th></tr>\n";
   for (const SummaryRow& r : m.summary) {
     const bool total = &r == &m.summary.back();
@@ -160,67 +164,81 @@ void HeatMap(std::string& page, const PageModel& m) {
   page += kWideTableEnd;
 }
 
+// A labelled tick of the left axis at `value` of `most`, in a panel from
+// `top` down `height` pixels.
+std::string AxisTick(int value, int most, int top, int height, int left) {
+  const int y = top + height - height * value / std::max(most, 1);
+  return "<line x1=\"" + Number(left - 4) + "\" y1=\"" + Number(y) +
+         "\" x2=\"" + Number(left) + "\" y2=\"" + Number(y) +
+         "\" stroke=\"#333\"/><text x=\"" + Number(left - 6) + "\" y=\"" +
+         Number(y + 4) + "\" class=\"axis\" text-anchor=\"end\">" +
+         Number(value) + "</text>\n";
+}
+
+// The rate: per tour (or day), the QSOs by mode as stacked bars, and above
+// them, in a panel of their own, the points as a line; each panel with its
+// scale.
 void RateChart(std::string& page, const PageModel& m) {
   int most_qsos = 1, most_points = 1;
   for (const TourColumn& t : m.tours) {
     most_qsos = std::max(most_qsos, t.total.qsos);
     most_points = std::max(most_points, t.total.points);
   }
-  const int bar = 26, left = 40, height = 220, top = 20, bottom = 60;
-  const int width = left + bar * static_cast<int>(m.tours.size()) + 50;
-  std::string numbers;
-  for (const TourColumn& t : m.tours) {
-    numbers += t.label + ": " + Number(t.total.qsos) + " QSOs (";
-    for (int i = 0; i < stats::kContestModeCount; ++i) {
-      numbers += std::string(i ? ", " : "") + kModeNames[i] + " " +
-                 Number(t.total.by_mode[i]);
-    }
-    numbers += "), " + Number(t.total.points) + " points; ";
+  const int bar = 26, left = 48, line_top = 16, line_height = 70,
+            bars_top = line_top + line_height + 24, height = 180, bottom = 70;
+  const int width = left + bar * static_cast<int>(m.tours.size()) + 20;
+  const int total_height = bars_top + height + bottom;
+  page += "<section><h2>Rate</h2>\n<figure><svg role=\"img\" width=\"" +
+          Number(width) + "\" height=\"" + Number(total_height) +
+          "\" viewBox=\"0 0 " + Number(width) + " " + Number(total_height) +
+          "\"><title>Points per " + (m.by_day ? "day" : "tour") +
+          " above, QSOs by mode below</title>\n";
+  for (const int value : {0, most_points / 2, most_points}) {
+    page += AxisTick(value, most_points, line_top, line_height, left);
   }
-  page +=
-      "<section><h2>Rate</h2>\n<figure><div class=\"wide\"><svg role=\"img\" "
-      "width=\"" +
-      Number(width) + "\" height=\"" + Number(top + height + bottom) +
-      "\" viewBox=\"0 0 " + Number(width) + " " +
-      Number(top + height + bottom) +
-      "\"><title>QSOs per tour by mode, and points per tour: " + numbers +
-      "</title>\n";
-  page += "<line x1=\"" + Number(left) + "\" y1=\"" + Number(top + height) +
-          "\" x2=\"" + Number(width - 10) + "\" y2=\"" + Number(top + height) +
-          "\" stroke=\"#333\"/>\n<text x=\"4\" y=\"" + Number(top + 10) +
-          "\" class=\"axis\">" + Number(most_qsos) + "</text>\n";
+  for (const int value : {0, most_qsos / 2, most_qsos}) {
+    page += AxisTick(value, most_qsos, bars_top, height, left);
+  }
+  page += "<text x=\"4\" y=\"" + Number(line_top - 4) +
+          "\" class=\"axis\">points</text><text x=\"4\" y=\"" +
+          Number(bars_top - 6) + "\" class=\"axis\">QSOs</text>\n";
   std::string line;
   for (size_t i = 0; i < m.tours.size(); ++i) {
     const TourColumn& t = m.tours[i];
     const int x = left + bar * static_cast<int>(i);
-    int y = top + height;
+    int y = bars_top + height;
     for (int k = 0; k < stats::kContestModeCount; ++k) {
       const int h = height * t.total.by_mode[k] / most_qsos;
       y -= h;
       if (h > 0) {
         page += "<rect x=\"" + Number(x + 2) + "\" y=\"" + Number(y) +
                 "\" width=\"" + Number(bar - 4) + "\" height=\"" + Number(h) +
-                "\" fill=\"" + kModeColours[k] + "\"/>\n";
+                "\" fill=\"" + kModeColours[k] + "\"><title>" + t.label + ": " +
+                Number(t.total.by_mode[k]) + " " + kModeNames[k] +
+                "</title></rect>\n";
       }
     }
-    const int py = top + height - height * t.total.points / most_points;
+    const int py =
+        line_top + line_height - line_height * t.total.points / most_points;
     line += (i ? " " : "") + Number(x + bar / 2) + "," + Number(py);
-    page += "<text x=\"" + Number(x + bar / 2) + "\" y=\"" +
-            Number(top + height + 8) +
+    const int ty = bars_top + height + 8;
+    page += "<text x=\"" + Number(x + bar / 2) + "\" y=\"" + Number(ty) +
             "\" class=\"tick\" transform=\"rotate(60 " + Number(x + bar / 2) +
-            " " + Number(top + height + 8) + ")\">" + t.label.substr(5) +
-            "</text>\n";
+            " " + Number(ty) + ")\">" + t.label.substr(5) + "</text>\n";
   }
-  page +=
-      "<polyline points=\"" + line +
-      "\" fill=\"none\" stroke=\"#CC79A7\" stroke-width=\"2.5\"/>\n</svg></div>"
-      "<figcaption>";
+  page += "<line x1=\"" + Number(left) + "\" y1=\"" +
+          Number(bars_top + height) + "\" x2=\"" + Number(width - 10) +
+          "\" y2=\"" + Number(bars_top + height) +
+          "\" stroke=\"#333\"/>\n<polyline points=\"" + line +
+          "\" fill=\"none\" stroke=\"#CC79A7\" stroke-width=\"2.5\"/>\n"
+          "</svg><figcaption>";
   for (int k = 0; k < stats::kContestModeCount; ++k) {
     page += "<span class=\"key\" style=\"background:" +
             std::string(kModeColours[k]) + "\"></span>" + kModeNames[k] + " ";
   }
   page += "<span class=\"key line\"></span>points (up to " +
-          Number(most_points) + " in a tour)</figcaption></figure></section>\n";
+          Number(most_points) + " in a " + (m.by_day ? "day" : "tour") +
+          ")</figcaption></figure></section>\n";
 }
 
 // The 205 codes, row by row as the grid shows them; made once.
@@ -290,16 +308,18 @@ void KdaGrid(std::string& page, const PageModel& m, const std::string* band,
   page.append("</table>\n");
 }
 
+// Every band's grid is on the page, so that a printed page keeps them all
+// (a closed <details> prints nothing of itself); there are at most a dozen.
 void KdaMap(std::string& page, const PageModel& m) {
   page += "<section><h2>KDA codes</h2>\n<div class=\"wide\">";
   KdaGrid(page, m, nullptr, "kda-all");
   page += "</div>\n";
   for (size_t i = 0; i < m.bands.size(); ++i) {
     const std::string id = "kda-band-" + Number(static_cast<long>(i));
-    page += "<details><summary>Band " + HtmlText(BandName(m.bands[i])) +
-            "</summary><div class=\"wide\">";
+    page += "<h3>Band " + HtmlText(BandName(m.bands[i])) +
+            "</h3><div class=\"wide\">";
     KdaGrid(page, m, &m.bands[i], id.c_str());
-    page += "</div></details>\n";
+    page += "</div>\n";
   }
   page += "</section>\n";
 }
