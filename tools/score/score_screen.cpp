@@ -208,8 +208,9 @@ void PrintRecount(std::ostream& out, const SessionResult& result,
   out << "Committee recount of " << Shown(result.cabrillo_file) << ": "
       << s.points << " points x " << s.multipliers
       << " multipliers = " << s.score << "\n"
-      << "  What zelmar-check --accept counts of the log; the cross-check "
-         "against the\n  other stations' logs can only lower it.\n"
+      << "  (what zelmar-check --accept counts of the log)\n"
+      << "  The cross-check against the other stations' logs can only lower "
+         "it.\n"
       << "Not counted by the committee (" << recount->uncounted.size() << ")\n";
   size_t shown = 0;
   for (const UncountedLine& line : recount->uncounted) {
