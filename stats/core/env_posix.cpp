@@ -188,17 +188,8 @@ class PosixEnv final : public Env {
   // link to one would otherwise block the host or exhaust its memory. A
   // link to a regular file is followed: reading through it harms nothing.
   Status ReadFile(std::string_view path, std::string* bytes) override {
-    Fd fd(open(NativePath(path).c_str(),
-               O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (!fd.ok()) return Failure(errno);
-    struct stat info;
-    if (fstat(fd.get(), &info) != 0) return Failure(errno);
-    if (!S_ISREG(info.st_mode)) return Status::IoError("not a regular file");
-    if (info.st_size > static_cast<off_t>(kMaxReadBytes)) {
-      return Status::TooLarge("larger than the plug-in reads");
-    }
     std::string read;
-    const Status status = ReadToEnd(fd.get(), kMaxReadBytes, &read);
+    const Status status = ReadRegularFile(path, kMaxReadBytes, &read);
     if (status.ok()) bytes->append(read);
     return status;
   }

@@ -33,6 +33,22 @@ constexpr unsigned short kHighHalf[64] = {
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
+// `utf8` with every control character written as \xHH.
+std::string EscapedControls(std::string_view utf8) {
+  std::string shown;
+  for (char c : utf8) {
+    if (stats::IsControl(c)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                    static_cast<unsigned char>(c));
+      shown.append(escaped);
+    } else {
+      shown.push_back(c);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string Cp1251ToUtf8(std::string_view text) {
@@ -77,18 +93,7 @@ std::string Shown(std::string_view text) {
                   [](char c) { return c >= 0x20 && c < 0x7f; })) {
     return std::string(text);
   }
-  std::string shown;
-  for (char c : Cp1251ToUtf8(text)) {
-    if (stats::IsControl(c)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                    static_cast<unsigned char>(c));
-      shown.append(escaped);
-    } else {
-      shown.push_back(c);
-    }
-  }
-  return shown;
+  return EscapedControls(Cp1251ToUtf8(text));
 }
 
 namespace {
@@ -119,18 +124,7 @@ std::string ShownName(std::string_view name) {
     if (length == 0) return Shown(name);  // not UTF-8: the code page's
     at += length;
   }
-  std::string shown;
-  for (char c : name) {
-    if (stats::IsControl(c)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                    static_cast<unsigned char>(c));
-      shown.append(escaped);
-    } else {
-      shown.push_back(c);
-    }
-  }
-  return shown;
+  return EscapedControls(name);
 }
 
 std::string AlignColumns(const std::vector<std::string>& lines) {
