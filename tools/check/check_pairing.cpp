@@ -209,14 +209,28 @@ int64_t Median(std::vector<int64_t>& values) {
 
 }  // namespace
 
-// Each log's clock error in minutes from the pairs in `partner`, measured
-// against the partners' clocks corrected by `partner_offsets`. Logs with
-// fewer than `min_pairs` pairs get 0.
+// The clock error `differences` show: their median, when there are enough
+// of them, or fewer that agree; else 0.
+int ClockErrorOf(std::vector<int64_t>& differences, const CheckLimits& limits) {
+  const size_t count = differences.size();
+  if (count < static_cast<size_t>(limits.offset_min_agreeing)) return 0;
+  const int64_t median = Median(differences);
+  if (count >= static_cast<size_t>(limits.offset_min_qsos)) {
+    return static_cast<int>(median);
+  }
+  // A small log: its few QSOs must tell one story.
+  for (const int64_t d : differences) {
+    if (std::abs(d - median) > limits.offset_agreement_minutes) return 0;
+  }
+  return static_cast<int>(median);
+}
+
 std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                               const std::vector<size_t>& first_entry,
                               const std::vector<uint32_t>& partner, size_t logs,
-                              const std::vector<int>& corrected, int min_pairs,
-                              size_t threads, std::vector<int>* pair_counts) {
+                              const std::vector<int>& corrected,
+                              const CheckLimits& limits, size_t threads,
+                              std::vector<int>* pair_counts) {
   // The entries of log l are [first_entry[l], first_entry[l + 1]).
   std::vector<int> offsets(logs, 0);
   pair_counts->assign(logs, 0);
@@ -231,9 +245,7 @@ std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                                 (other.minute - corrected[other.log]));
         }
         (*pair_counts)[log] = static_cast<int>(differences.size());
-        if (differences.size() >= static_cast<size_t>(min_pairs)) {
-          offsets[log] = static_cast<int>(Median(differences));
-        }
+        offsets[log] = ClockErrorOf(differences, limits);
       },
       threads);
   return offsets;

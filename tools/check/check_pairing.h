@@ -129,13 +129,17 @@ class ExactPairing {
 
 // Each log's clock error in minutes from the pairs in `partner`, measured
 // against the partners' clocks corrected by `corrected`; the entries of
-// log l are [first_entry[l], first_entry[l + 1]). Logs with fewer than
-// `min_pairs` pairs get 0; `pair_counts` gets how many each had.
+// log l are [first_entry[l], first_entry[l + 1]). The error is the median
+// of the differences: from limits.offset_min_qsos pairs on, or from
+// limits.offset_min_agreeing on when every difference lies within
+// limits.offset_agreement_minutes of it; else 0. `pair_counts` gets how
+// many pairs each log had.
 std::vector<int> ClockOffsets(const std::vector<Entry>& entries,
                               const std::vector<size_t>& first_entry,
                               const std::vector<uint32_t>& partner, size_t logs,
-                              const std::vector<int>& corrected, int min_pairs,
-                              size_t threads, std::vector<int>* pair_counts);
+                              const std::vector<int>& corrected,
+                              const CheckLimits& limits, size_t threads,
+                              std::vector<int>* pair_counts);
 
 // Pairs the entries left unpaired in `partner` where one side logged the
 // other station's call one character off and the other side logged this

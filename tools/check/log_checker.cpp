@@ -226,7 +226,7 @@ std::vector<int> CorrectClocks(EntryTable& t, const ExactPairing& exact,
   std::vector<int> offsets(logs, 0);
   for (int round = 0; round < 2; ++round) {
     offsets = ClockOffsets(t.entries, t.first_entry, partner, logs, offsets,
-                           limits.offset_min_qsos, threads, pair_counts);
+                           limits, threads, pair_counts);
   }
   for (Entry& e : t.entries) e.minute -= offsets[e.log];
   return offsets;

@@ -235,31 +235,57 @@ TEST(LogCheckerTest, TheOrderOfTheLogsChangesNothing) {
   } while (std::next_permutation(order.begin(), order.end()));
 }
 
-// A clock ten minutes fast is found from ten QSOs and taken out before
-// pairing; with fewer, nothing is taken out and the QSOs are not held.
-// UA3B's clock is right: most of its QSOs are with UA4C, which agrees.
-TEST(LogCheckerTest, TakesOutAClockErrorFoundFromTenQsos) {
-  for (const int qsos : {10, 9}) {
-    std::vector<Q> fast, right, other;
-    for (int i = 0; i < 11; ++i) {
-      const std::string hour = std::to_string(12 + i);
-      if (i < qsos) {
-        fast.push_back({"", "UA3B", hour + "12"});
-        right.push_back({"", "UA1A", hour + "02", "A01", "7010", "CW", "B02"});
-      }
-      right.push_back({"", "UA4C", hour + "30", "C03", "3510"});
-      other.push_back({"", "UA3B", hour + "30", "B02", "3510"});
+// A log's clock error is taken out before pairing: the median of its
+// differences from ten pairs on; from three to nine only when they all lie
+// within a minute of it; from fewer, never. UA3B's clock is right: most of
+// its QSOs are with UA4C, which agrees. UA1A logs its QSOs with UA3B late
+// by `late`, one QSO an hour.
+struct ClockCase {
+  const char* name;
+  std::vector<int> late;  // minutes, one per QSO
+  int clock;              // the error taken out of UA1A's log
+};
+
+class ClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(ClockTest, TakesOutWhatTheQsosAgreeOn) {
+  const ClockCase& c = GetParam();
+  std::vector<Q> fast, right, other;
+  for (int i = 0; i < 11; ++i) {
+    const std::string hour = std::to_string(12 + i);
+    if (i < static_cast<int>(c.late.size())) {
+      const int minute = 10 + c.late[i];
+      fast.push_back({"", "UA3B", hour + std::to_string(minute)});
+      right.push_back({"", "UA1A", hour + "10", "A01", "7010", "CW", "B02"});
     }
-    std::vector<CabrilloLog> logs = {
-        MakeLog("UA1A", fast), MakeLog("UA3B", right), MakeLog("UA4C", other)};
-    const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
-    EXPECT_EQ(v[0].clock_offset, qsos == 10 ? 10 : 0) << qsos;
-    EXPECT_EQ(v[1].clock_offset, 0) << qsos;
-    EXPECT_EQ(v[0].counts[static_cast<int>(QsoStatus::kOk)],
-              qsos == 10 ? 10 : 0)
-        << qsos;
+    right.push_back({"", "UA4C", hour + "50", "C03", "3510"});
+    other.push_back({"", "UA3B", hour + "50", "B02", "3510"});
   }
+  std::vector<CabrilloLog> logs = {
+      MakeLog("UA1A", fast), MakeLog("UA3B", right), MakeLog("UA4C", other)};
+  const std::vector<LogVerdict> v = CheckLogs(logs, CheckLimits());
+  EXPECT_EQ(v[0].clock_offset, c.clock);
+  EXPECT_EQ(v[0].offset_pairs, static_cast<int>(c.late.size()));
+  EXPECT_EQ(v[1].clock_offset, 0);
+  // Taken out, the clock error costs neither side a QSO.
+  const int64_t held = c.clock != 0 ? static_cast<int64_t>(c.late.size()) : 0;
+  EXPECT_EQ(v[0].counts[static_cast<int>(QsoStatus::kOk)], held);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, ClockTest,
+    ::testing::Values(
+        ClockCase{"ten_pairs_give_their_median",
+                  {20, 20, 20, 21, 20, 19, 20, 20, 20, 24},
+                  20},
+        ClockCase{"nine_that_agree", {20, 20, 21, 20, 20, 19, 20, 21, 20}, 20},
+        ClockCase{"exactly_three_that_agree", {20, 21, 20}, 20},
+        ClockCase{"three_two_minutes_apart", {20, 20, 22}, 0},
+        ClockCase{"nine_scattered", {20, 20, 21, 20, 20, 19, 20, 21, 26}, 0},
+        ClockCase{"two_are_too_few", {20, 20}, 0}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(LogCheckerTest, ScoresPointsTimesMultipliersOfTheCountedQsos) {
   // CW 2 + PH 1 + RY 3 + CW 2 points; multipliers: B02 CW 12h, B02 PH 12h,

@@ -66,7 +66,11 @@ inline bool Counts(QsoStatus status) {
 struct CheckLimits {
   int window_minutes = 5;          // how far apart two entries may hold
   int offset_search_minutes = 30;  // where pairs are sought for the clocks
-  int offset_min_qsos = 10;        // fewer pairs estimate no clock error
+  int offset_min_qsos = 10;        // from this many pairs, their median
+  // From fewer, down to this many, a clock error is taken only when every
+  // difference lies within `offset_agreement_minutes` of their median.
+  int offset_min_agreeing = 3;
+  int offset_agreement_minutes = 1;
   // Calls that sent no log: how many logs must agree on what one sent
   // before a different copy counts as busted.
   int exchange_agreement = 3;
