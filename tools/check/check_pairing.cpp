@@ -388,6 +388,83 @@ void PairOneOff(const std::vector<Entry>& entries,
   TakeNearestFirst(pairs, partner);
 }
 
+void PairTwoOff(const std::vector<Entry>& entries,
+                const std::vector<uint32_t>& log_calls, const CallTable& calls,
+                const LogRanks& ranks, int64_t window,
+                std::vector<uint32_t>* partner, std::vector<bool>* two_off) {
+  // The free entries by the call they logged, band, mode and time.
+  std::vector<uint32_t> free;
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    if ((*partner)[i] == kNoIndex) free.push_back(i);
+  }
+  const auto key = [&](uint32_t e) {
+    const Entry& y = entries[e];
+    return std::make_tuple(y.worked, y.band, y.mode, y.minute, e);
+  };
+  std::sort(free.begin(), free.end(),
+            [&](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<Pair> pairs;
+  for (uint32_t a : free) {
+    const Entry& x = entries[a];
+    // Those who logged this log's call, on the band and mode, near in time.
+    auto it = std::lower_bound(
+        free.begin(), free.end(),
+        std::make_tuple(x.owner, x.band, x.mode,
+                        static_cast<int32_t>(x.minute - window), uint32_t{0}),
+        [&](uint32_t e, const auto& k) { return key(e) < k; });
+    std::vector<Pair> candidates;
+    for (; it != free.end(); ++it) {
+      const Entry& y = entries[*it];
+      if (y.worked != x.owner || y.band != x.band || y.mode != x.mode ||
+          y.minute > x.minute + window) {
+        break;
+      }
+      const bool agree = x.received >= 0 && x.received == y.sent &&
+                         y.received >= 0 && y.received == x.sent;
+      if (agree && y.log != x.log &&
+          TwoCharactersOff(calls.Text(x.worked),
+                           calls.Text(log_calls[y.log]))) {
+        candidates.push_back(MakePair(entries, ranks, a, *it));
+      }
+    }
+    if (candidates.empty()) continue;
+    std::sort(candidates.begin(), candidates.end());
+    // Two equally near: no evidence which station it was.
+    if (candidates.size() > 1 &&
+        candidates[1].distance == candidates[0].distance) {
+      continue;
+    }
+    pairs.push_back(candidates[0]);
+  }
+  TakeNearestFirst(pairs, partner);
+  for (const Pair& p : pairs) {  // every entry here was free before
+    if ((*partner)[p.a] == p.b) (*two_off)[p.a] = (*two_off)[p.b] = true;
+  }
+}
+
+bool TwoCharactersOff(std::string_view a, std::string_view b) {
+  // The optimal string alignment distance, row by row; calls are short.
+  if (a.size() > kMaxCallForSearch || b.size() > kMaxCallForSearch ||
+      (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > 2) {
+    return false;
+  }
+  std::vector<int> before(b.size() + 1), last(b.size() + 1), row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) last[j] = static_cast<int>(j);
+  for (size_t i = 1; i <= a.size(); ++i) {
+    row[0] = static_cast<int>(i);
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        row[j] = std::min(row[j], before[j - 2] + 1);
+      }
+    }
+    before.swap(last);
+    last.swap(row);
+  }
+  return last[b.size()] == 2;
+}
+
 LogRanks RankByCall(const std::vector<std::string_view>& calls) {
   std::vector<uint32_t> order(calls.size());
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;

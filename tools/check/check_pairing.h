@@ -101,6 +101,9 @@ struct Entry {
 // substituted, inserted or deleted, or two neighbours swapped.
 bool OneCharacterOff(std::string_view a, std::string_view b);
 
+// Returns true when `a` and `b` differ by exactly two such edits.
+bool TwoCharactersOff(std::string_view a, std::string_view b);
+
 // Pairs entries logged between the same two stations that both sent a log,
 // on the same band and mode. The entries are grouped once; each side of a
 // group is one log, the lower ranked first, so correcting a log's clock
@@ -151,6 +154,17 @@ void PairOneOff(const std::vector<Entry>& entries,
                 const std::vector<uint32_t>& log_calls, const CallTable& calls,
                 const LogRanks& ranks, int64_t window, const HashKey& key,
                 std::vector<uint32_t>* partner);
+
+// Pairs the entries still unpaired where one side logged the other
+// station's call two characters off, on strong evidence only: the other
+// side logged this station's call exactly, on the band and mode, within
+// `window` minutes, and the exchanges agree both ways. Each line takes its
+// nearest such candidate; two equally near pair nothing. Sets `two_off`
+// for both entries of each pair.
+void PairTwoOff(const std::vector<Entry>& entries,
+                const std::vector<uint32_t>& log_calls, const CallTable& calls,
+                const LogRanks& ranks, int64_t window,
+                std::vector<uint32_t>* partner, std::vector<bool>* two_off);
 
 }  // namespace zelmar
 

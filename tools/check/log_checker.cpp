@@ -237,6 +237,7 @@ std::vector<int> CorrectClocks(EntryTable& t, const ExactPairing& exact,
 struct Pairs {
   std::vector<uint32_t> partner;
   std::vector<bool> exact;
+  std::vector<bool> two_off;  // paired by a call two characters off
   std::unordered_map<uint32_t, Absent> absent;
 };
 
@@ -264,7 +265,28 @@ Pairs PairEntries(const EntryTable& t, const ExactPairing& exact,
         }
       },
       threads == 1 ? 1 : 2);
+  // Last, on the few lines still unpaired, the calls two characters off.
+  p.two_off.resize(t.entries.size());
+  PairTwoOff(t.entries, t.log_calls, t.calls, t.ranks, limits.two_off_minutes,
+             &p.partner, &p.two_off);
   return p;
+}
+
+// The evidence of a call miscopied in two characters: the station's call,
+// how far apart the two entries stand (clocks taken out), and the
+// exchanges, which agree both ways.
+std::string TwoOffEvidence(const std::vector<CabrilloLog>& logs, const Entry& x,
+                           const Entry& y, const std::string& other) {
+  const CabrilloQso& q = logs[x.log].qsos[x.qso];
+  const int apart = std::abs(y.minute - x.minute);
+  return "should be " + other + ": " + other + " logged you " +
+         (apart == 0 ? std::string("in the same minute")
+                     : std::to_string(apart) + " minute" +
+                           (apart == 1 ? "" : "s") + " apart") +
+         ", and the exchanges agree: you sent " +
+         stats::NormaliseExchange(logs[x.log].ExchangeSent(q)) +
+         " and copied " +
+         stats::NormaliseExchange(logs[x.log].ExchangeReceived(q));
 }
 
 // Step 5 for a line with a partner: ok, or busted on either side's copy.
@@ -287,7 +309,9 @@ void JudgeWithPartner(const std::vector<CabrilloLog>& logs, const EntryTable& t,
           : stats::SameExchange(their_log.ExchangeSent(theirs), received);
   if (!p.exact[self] && x.worked != t.log_calls[y.log]) {
     v.status = QsoStatus::kBustedCall;
-    SetDetail(verdict, v, "should be " + other);
+    SetDetail(verdict, v,
+              p.two_off[self] ? TwoOffEvidence(logs, x, y, other)
+                              : "should be " + other);
   } else if (!same_exchange) {
     v.status = QsoStatus::kBustedExchange;
     SetDetail(verdict, v,

@@ -137,10 +137,49 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"UA1A", {{"", "UA3BX"}}}, {"UA3XB", {kToA}}},
                  {"busted-call"},
                  "should be UA3XB"},
-        RuleCase{"two_characters_off_is_no_busted_call",
-                 {{"UA1A", {{"", "UA3CD"}}}, {"UA3AB", {kToA}}},
-                 {"unique"},
-                 "UA3CD sent no log and is in no other"},
+        // Two characters off only on strong evidence: the station holds a
+        // QSO with this log's call within two minutes, the exchanges
+        // agreeing both ways (RA9ID logged as RA3DI: 9 for 3, ID swapped).
+        RuleCase{
+            "two_characters_off_with_evidence",
+            {{"RU1SV", {{"", "RA3DI", "1648"}}},
+             {"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}}},
+            {"busted-call"},
+            "should be RA9ID: RA9ID logged you 1 minute apart, and the "
+            "exchanges agree: you sent A01 and copied B02"},
+        RuleCase{
+            "the_innocent_side_keeps_it",
+            {{"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}},
+             {"RU1SV", {{"", "RA3DI", "1648"}}}},
+            {"ok"},
+            "RU1SV logged you as RA3DI"},
+        RuleCase{
+            "two_characters_off_three_minutes_apart",
+            {{"RU1SV", {{"", "RA3DI", "1650"}}},
+             {"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}}},
+            {"unique"},
+            "RA3DI sent no log and is in no other"},
+        RuleCase{
+            "two_characters_off_with_another_exchange",
+            {{"RU1SV", {{"", "RA3DI", "1648", "B07"}}},
+             {"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}}},
+            {"unique"},
+            "RA3DI sent no log and is in no other"},
+        RuleCase{
+            "two_candidates_the_nearer_wins",
+            {{"RU1SV", {{"", "RA3DI", "1648"}}},
+             {"RA8ID", {{"", "RU1SV", "1646", "A01", "7010", "CW", "B02"}}},
+             {"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}}},
+            {"busted-call"},
+            "should be RA9ID: RA9ID logged you 1 minute apart, and the "
+            "exchanges agree: you sent A01 and copied B02"},
+        RuleCase{
+            "two_candidates_equally_near_pair_nothing",
+            {{"RU1SV", {{"", "RA3DI", "1648"}}},
+             {"RA8ID", {{"", "RU1SV", "1649", "A01", "7010", "CW", "B02"}}},
+             {"RA9ID", {{"", "RU1SV", "1647", "A01", "7010", "CW", "B02"}}}},
+            {"unique"},
+            "RA3DI sent no log and is in no other"},
         // Each station's call is one character off the call the other
         // logged, but neither log names the other: no evidence of a bust.
         RuleCase{
@@ -172,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"unchecked"},
                  "UA9Z sent no log; 2 logs name it"},
         RuleCase{"unique_in_one_log",
-                 {{"UA1A", {{"", "UA9Z"}}}, {"UA3B", {kToA}}},
+                 {{"UA1A", {{"", "UA9Z"}}},
+                  {"UA3B", {{"", "UA1A", "1230", "A01", "7010", "CW", "B02"}}}},
                  {"unique"},
                  "UA9Z sent no log and is in no other"},
         RuleCase{"three_logs_agree_on_what_it_sent",
@@ -321,6 +361,11 @@ TEST(LogCheckerTest, OneCharacterOff) {
   EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1ABC"));
   EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1BCA"));
   EXPECT_FALSE(OneCharacterOff("UA1ABC", "UA1ABC/P"));
+  EXPECT_TRUE(TwoCharactersOff("RA9ID", "RA3DI"));  // 9 for 3, ID swapped
+  EXPECT_TRUE(TwoCharactersOff("UA1ABC", "UA1AXYBC"));
+  EXPECT_FALSE(TwoCharactersOff("UA1ABC", "UA1ABD"));
+  EXPECT_FALSE(TwoCharactersOff("UA1ABC", "UA1ABC"));
+  EXPECT_FALSE(TwoCharactersOff("UA1ABC", "UA1XYZ"));
 }
 
 // Contests made with known truth: every line's status, every score and

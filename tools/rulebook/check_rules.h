@@ -71,6 +71,9 @@ struct CheckLimits {
   // difference lies within `offset_agreement_minutes` of their median.
   int offset_min_agreeing = 3;
   int offset_agreement_minutes = 1;
+  // A call miscopied in two characters is found only this near in time
+  // (an entry is often logged a minute late on either side).
+  int two_off_minutes = 2;
   // Calls that sent no log: how many logs must agree on what one sent
   // before a different copy counts as busted.
   int exchange_agreement = 3;
