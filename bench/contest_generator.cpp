@@ -49,7 +49,9 @@ enum class Mistake {
 struct Station {
   std::string call;
   int code = 0;
-  int clock = 0;  // minutes fast
+  int clock = 0;      // minutes fast
+  int small_log = 0;  // the most QSOs it logs; 0 for no limit
+  int logged = 0;     // QSOs it has so far
   bool sends_log = false;
   bool version3 = false;
 };
@@ -117,6 +119,29 @@ std::string Miscopied(Random& random, const std::string& call,
     for (const Station& s : stations) taken = taken || s.call == wrong;
     if (!taken) return wrong;
   }
+}
+
+// `call` with two neighbouring letters of its suffix changed, at least
+// three characters from every other call on the air; where a few hundred
+// tries find none, one letter changed.
+std::string MiscopiedTwice(Random& random, const std::string& call,
+                           const std::vector<Station>& stations) {
+  for (int tries = 0; tries < 300; ++tries) {
+    std::string wrong = call;
+    const int first = 3 + random.Below(2);
+    for (const int at : {first, first + 1}) {
+      do {
+        wrong[at] = static_cast<char>('A' + random.Below(26));
+      } while (wrong[at] == call[at]);
+    }
+    bool far = true;
+    for (const Station& s : stations) {
+      far = far && (s.call == call ||
+                    Differences(wrong.substr(0, 6), s.call.substr(0, 6)) >= 3);
+    }
+    if (far) return wrong;
+  }
+  return Miscopied(random, call, stations, false);
 }
 
 // How a version 3.0 log of the wild departs from the plain one.
@@ -198,6 +223,12 @@ class Generator {
     for (int i = 2; i < on_air; i += 5) stations_[i].call += "/P";
     stations_[0].clock = 10;  // beyond the window
     stations_[1].clock = 3;   // within it
+    if (plan_.small_clock_logs) {
+      for (int i : {2, 3}) {
+        stations_[i].clock = 20;  // beyond the window, within the search
+        stations_[i].small_log = 5 + random_.Below(5);
+      }
+    }
     lines_.resize(plan_.logs);
   }
 
@@ -222,16 +253,24 @@ class Generator {
                Mistake mistake, const std::string& status) {
     if (!SendsLog(own)) return;
     Line line;
-    line.minute = minute + stations_[own].clock + random_.Below(2);
+    // An entry is logged up to a minute late; a small log's QSOs are logged
+    // on the minute, so that its few differences agree.
+    const int late = random_.Below(2);
+    line.minute =
+        minute + stations_[own].clock +
+        (stations_[own].small_log || stations_[other].small_log ? 0 : late);
     line.band = band;
     line.mode = mode;
     line.khz = khz;
     line.partner = other;
     line.worked = stations_[other].call;
     int code = stations_[other].code;
-    if (mistake == Mistake::kCall)
+    if (mistake == Mistake::kCall) {
       line.worked =
-          Miscopied(random_, line.worked, stations_, plan_.dense_calls);
+          plan_.two_character_miscopies && ++miscopies_ % 2 == 0
+              ? MiscopiedTwice(random_, line.worked, stations_)
+              : Miscopied(random_, line.worked, stations_, plan_.dense_calls);
+    }
     if (mistake == Mistake::kExchange) code = OtherCode(random_, code);
     line.received = AsTyped(random_, stats::KdaCodeAt(code));
     if (mistake == Mistake::kBadCode) line.received = "Q99";
@@ -301,12 +340,18 @@ class Generator {
       const int b = random_.Below(on_air);
       const int band = random_.Below(4), mode = random_.Below(3);
       const int minute = random_.Below(minutes - 30);
-      if (a == b || !Reserve(a, b, band, mode, minute, 50)) continue;
-      Qso(a, b, band, mode, minute, false);
+      if (a == b || !SmallLogAllows(a, b) ||
+          !Reserve(a, b, band, mode, minute, 50)) {
+        continue;
+      }
+      const bool small = stations_[a].small_log || stations_[b].small_log;
+      ++stations_[a].logged;
+      ++stations_[b].logged;
+      Qso(a, b, band, mode, minute, small);
       made += SendsLog(b) ? 2 : 1;
       // Now and then the same QSO again 25 minutes on: a tour repeat for
       // whoever logs both in one clock hour.
-      if (random_.Percent(4) && minute + 28 < minutes) {
+      if (!small && random_.Percent(4) && minute + 28 < minutes) {
         const int again = minute + 25 + random_.Below(3);
         if (Reserve(a, b, band, mode, again, 20)) {
           Qso(a, b, band, mode, again, true);
@@ -314,6 +359,19 @@ class Generator {
         }
       }
     }
+  }
+
+  // A small log takes a few QSOs, only with stations that send a log, so
+  // that each is a pair its clock can be told from.
+  bool SmallLogAllows(int a, int b) const {
+    // Two small fast logs together would hide each other's clock.
+    if (stations_[a].small_log && stations_[b].small_log) return false;
+    for (int side : {a, b}) {
+      const Station& s = stations_[side];
+      if (!s.small_log) continue;
+      if (!SendsLog(side == a ? b : a) || s.logged >= s.small_log) return false;
+    }
+    return true;
   }
 
   // Each passer-by is worked by one to four logs.
@@ -324,7 +382,7 @@ class Generator {
       std::set<int> done;
       for (int w = 0; w < workers; ++w) {
         const int a = random_.Below(plan_.logs);
-        if (!done.insert(a).second) continue;
+        if (!done.insert(a).second || stations_[a].small_log) continue;
         const int band = random_.Below(4), mode = random_.Below(3);
         const int minute = random_.Below(plan_.hours * 60 - 30);
         if (Reserve(a, p, band, mode, minute, 50)) {
@@ -542,6 +600,7 @@ class Generator {
   std::vector<Station> stations_;
   std::vector<std::vector<Line>> lines_;  // per station that sends a log
   std::unordered_map<uint64_t, std::vector<int>> booked_;
+  int miscopies_ = 0;  // calls miscopied so far
 };
 
 }  // namespace

@@ -33,6 +33,12 @@ struct ContestPlan {
   // Every call "UA1" and two letters, so that most calls have others one
   // character off (a miscopy never lands on a call on the air).
   bool dense_calls = false;
+  // Two stations send small logs (a handful of clean QSOs with stations
+  // that send logs too) from a PC clock 20 minutes fast.
+  bool small_clock_logs = false;
+  // Every other miscopied call is two characters off (two letters of the
+  // suffix), far from every other call on the air.
+  bool two_character_miscopies = false;
 };
 
 struct GeneratedLog {

@@ -29,7 +29,10 @@ constexpr const char* kUsage =
     "  --wild-logs       the version 3.0 logs as other loggers write them\n"
     "                    (no CONTEST:, no version, CR line ends, byte-order\n"
     "                    marks, tabs, lower case, UTF-16)\n"
-    "  --dense-calls     every call UA1 and two letters\n";
+    "  --dense-calls     every call UA1 and two letters\n"
+    "  --small-clock-logs  two small logs whose clocks run 20 minutes fast\n"
+    "  --two-character-miscopies  every other miscopied call two\n"
+    "                    characters off\n";
 
 int Usage(const std::string& problem) {
   std::cerr << "zelmar-make-contest: " << problem
@@ -57,8 +60,14 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     }
-    if (arg == "--wild-logs" || arg == "--dense-calls") {
-      (arg == "--wild-logs" ? plan.wild_logs : plan.dense_calls) = true;
+    bool* flag = arg == "--wild-logs"          ? &plan.wild_logs
+                 : arg == "--dense-calls"      ? &plan.dense_calls
+                 : arg == "--small-clock-logs" ? &plan.small_clock_logs
+                 : arg == "--two-character-miscopies"
+                     ? &plan.two_character_miscopies
+                     : nullptr;
+    if (flag != nullptr) {
+      *flag = true;
       continue;
     }
     if (arg == "--truth") {

@@ -417,5 +417,30 @@ TEST(LogCheckerTest, FindsTheTruthOfSimulatedContests) {
   }
 }
 
+// Small logs whose clocks run 20 minutes fast, and calls miscopied in two
+// characters: their QSOs held, the miscopier's line a busted call.
+TEST(LogCheckerTest, FindsTheTruthOfSmallClocksAndTwoCharacterMiscopies) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    zelmar_bench::ContestPlan plan;
+    plan.seed = seed;
+    plan.small_clock_logs = true;
+    plan.two_character_miscopies = true;
+    const zelmar_bench::GeneratedContest contest =
+        zelmar_bench::GenerateContest(plan);
+    // The modes make what they say: small fast logs, two-character busts.
+    int small_fast = 0;
+    for (const auto& log : contest.logs) {
+      size_t qsos = 0;  // its QSOs, less the lines no contest accepts
+      for (const auto& [line, status] : contest.status) {
+        qsos += line.first == log.file_name && status != "invalid";
+      }
+      small_fast += contest.clock.at(log.call) == 20 && qsos >= 3 && qsos <= 9;
+    }
+    EXPECT_EQ(small_fast, 2);
+    ExpectTheTruth(plan);
+  }
+}
+
 }  // namespace
 }  // namespace zelmar
