@@ -259,13 +259,8 @@ bool IsReportName(std::string_view name) {
       name[kFolder.size()] == '.') {
     return false;
   }
-  for (char c : name.substr(kFolder.size())) {
-    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                      (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                      c == '.';
-    if (!kept) return false;
-  }
-  return true;
+  const std::string_view stem = name.substr(kFolder.size());
+  return std::all_of(stem.begin(), stem.end(), IsReportNameCharacter);
 }
 
 // Removes the reports that the last run wrote and this one did not, then

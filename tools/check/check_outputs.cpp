@@ -182,10 +182,7 @@ void PrepareReports(CheckRun& run) {
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
     for (char& c : stem) {
-      const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                        c == '.';
-      if (!kept) c = '_';
+      if (!IsReportNameCharacter(c)) c = '_';
     }
     if (stem.size() > 100) stem.resize(100);
     if (stem.empty() || stem[0] == '.') stem.insert(0, 1, '_');

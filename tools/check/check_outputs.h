@@ -51,6 +51,13 @@ void AppendCsvLogField(std::string& out, std::string_view text);
 // be.
 std::string CsvField(std::string_view text);
 
+// Returns true for a character a report's name keeps; any other becomes
+// '_'.
+inline bool IsReportNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+}
+
 // Fills run.mentions and gives each log its report's name,
 // "reports/<stem>.txt": the file name without its extension, reduced to
 // letters, digits, '-', '_' and '.', and made unique.

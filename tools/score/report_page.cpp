@@ -353,6 +353,29 @@ void Problems(std::string& page, const char* title,
   page += kWideTableEnd;
 }
 
+// Adds the QSOs, points and modes of `cell` to `into`.
+void Add(TourCell& into, const TourCell& cell) {
+  into.qsos += cell.qsos;
+  into.points += cell.points;
+  for (int i = 0; i < stats::kContestModeCount; ++i) {
+    into.by_mode[i] += cell.by_mode[i];
+  }
+}
+
+// The cells of `cells` added up under the tours and bands that `tour_of`
+// and `band_of` give them.
+template <typename TourOf, typename BandOf>
+TourCounts Regrouped(const TourCounts& cells, const TourOf& tour_of,
+                     const BandOf& band_of) {
+  TourCounts regrouped;
+  for (const auto& [tour, by_band] : cells) {
+    for (const auto& [band, cell] : by_band) {
+      Add(regrouped[tour_of(tour)][band_of(band)], cell);
+    }
+  }
+  return regrouped;
+}
+
 // The contest's bands as the plug-in names them ("20" for 20 m).
 bool IsContestBand(const std::string& band) {
   for (const ContestBand& contest : kContestBands) {
@@ -373,17 +396,8 @@ void FoldBands(PageModel& m) {
   const auto fold = [](const std::string& band) {
     return IsContestBand(band) ? band : std::string(kOtherBands);
   };
-  TourCounts cells;
-  for (const auto& [tour, by_band] : m.cells) {
-    for (const auto& [band, cell] : by_band) {
-      TourCell& into = cells[tour][fold(band)];
-      into.qsos += cell.qsos;
-      into.points += cell.points;
-      for (int i = 0; i < stats::kContestModeCount; ++i) {
-        into.by_mode[i] += cell.by_mode[i];
-      }
-    }
-  }
+  TourCounts cells = Regrouped(
+      m.cells, [](long tour) { return tour; }, fold);
   KdaWorked worked;
   for (const auto& [code, by_band] : m.kda_worked) {
     for (const auto& [band, keys] : by_band) worked[code][fold(band)] += keys;
@@ -400,17 +414,8 @@ void FoldTours(PageModel& m) {
     return tour == kNoTour ? kNoTour
                            : (tour >= 0 ? tour / 24 : -((23 - tour) / 24)) * 24;
   };
-  TourCounts cells;
-  for (const auto& [tour, by_band] : m.cells) {
-    for (const auto& [band, cell] : by_band) {
-      TourCell& into = cells[day_of(tour)][band];
-      into.qsos += cell.qsos;
-      into.points += cell.points;
-      for (int i = 0; i < stats::kContestModeCount; ++i) {
-        into.by_mode[i] += cell.by_mode[i];
-      }
-    }
-  }
+  TourCounts cells =
+      Regrouped(m.cells, day_of, [](const std::string& band) { return band; });
   std::vector<TourColumn> days;
   for (const TourColumn& t : m.tours) {
     const long day = day_of(t.tour);
@@ -424,12 +429,7 @@ void FoldTours(PageModel& m) {
       column.label = day == kNoTour ? "no date" : TourLabel(day).substr(0, 10);
       days.push_back(column);
     }
-    TourCell& total = days.back().total;
-    total.qsos += t.total.qsos;
-    total.points += t.total.points;
-    for (int i = 0; i < stats::kContestModeCount; ++i) {
-      total.by_mode[i] += t.total.by_mode[i];
-    }
+    Add(days.back().total, t.total);
   }
   std::set<long> shown;
   for (const TourColumn& day : days) shown.insert(day.tour);
@@ -464,13 +464,7 @@ PageModel BuildPageModel(const SessionResult& result,
     TourColumn column;
     column.tour = tour;
     column.label = TourLabel(tour);
-    for (const auto& [band, cell] : bands) {
-      column.total.qsos += cell.qsos;
-      column.total.points += cell.points;
-      for (int i = 0; i < stats::kContestModeCount; ++i) {
-        column.total.by_mode[i] += cell.by_mode[i];
-      }
-    }
+    for (const auto& [band, cell] : bands) Add(column.total, cell);
     m.tours.push_back(column);
   }
   for (const QsoOutcome& q : result.findings) {
