@@ -5,7 +5,9 @@ In stats/: core < checks < station < results < the export layer (stats/*.h,
 *.cpp). A file may include its own layer and those below it, never one
 above. In tools/: the shared folders include no program's folder (common/
 nothing but itself, rulebook/ common/), and no program's folder includes
-another's. Nothing in stats/ includes tools/.
+another's. Nothing in stats/ includes tools/. And only the platform files
+(*_posix.cpp, *_win32.cpp) and test support reach the operating system:
+no file, folder, thread or environment call elsewhere in stats/ or tools/.
 
 usage: check_layers.py SOURCE_DIR
 """
@@ -67,12 +69,37 @@ def tools_faults(source_dir):
                        f"{folder.name} includes {match.group(1)}")
 
 
+# Calls of the operating system that belong in the platform files alone.
+OS_CALL = re.compile(
+    r"std::filesystem::(exists|create_director|directory_iterator|file_size|"
+    r"absolute|current_path|symlink_status|is_directory|remove|rename)|"
+    r"\bfopen\s*\(|fprintf\s*\(\s*stderr|\bgetenv\s*\(|std::thread\b|"
+    r"\bCreateThread\b|\bCreateFile[AW]?\b|\bFindFirstFile|"
+    r"#include <(windows\.h|unistd\.h|filesystem|thread)>")
+
+
+def os_faults(source_dir):
+    for folder in ("stats", "tools"):
+        for path in sources(source_dir / folder):
+            name = path.name
+            if (name.endswith(("_posix.cpp", "_win32.cpp", "_test.cpp")) or
+                    "test_support" in path.parts or "testing" in path.parts):
+                continue
+            for number, line in enumerate(path.read_text().splitlines(), 1):
+                if line.lstrip().startswith("//"):
+                    continue
+                if OS_CALL.search(line):
+                    yield (f"{path.relative_to(source_dir)}:{number}: "
+                           f"reaches the OS outside the platform files")
+
+
 def main(source_dir):
     source_dir = pathlib.Path(source_dir)
-    faults = list(stats_faults(source_dir)) + list(tools_faults(source_dir))
+    faults = (list(stats_faults(source_dir)) + list(tools_faults(source_dir)) +
+              list(os_faults(source_dir)))
     for line in faults:
         print(line)
-    print(f"{len(faults)} includes against the layering")
+    print(f"{len(faults)} faults against the layering")
     return 1 if faults else 0
 
 

@@ -307,9 +307,16 @@ TEST_P(ClockTest, TakesOutWhatTheQsosAgreeOn) {
   EXPECT_EQ(v[0].clock_offset, c.clock);
   EXPECT_EQ(v[0].offset_pairs, static_cast<int>(c.late.size()));
   EXPECT_EQ(v[1].clock_offset, 0);
-  // Taken out, the clock error costs neither side a QSO.
+  // Taken out, the clock error costs neither side a QSO; left in, both
+  // lose them.
   const int64_t held = c.clock != 0 ? static_cast<int64_t>(c.late.size()) : 0;
   EXPECT_EQ(v[0].counts[static_cast<int>(QsoStatus::kOk)], held);
+  size_t with_ua1a = 0;  // UA3B's lines with UA1A held
+  for (size_t k = 0; k < v[1].qsos.size(); ++k) {
+    with_ua1a += logs[1].Call(logs[1].qsos[k]) == "UA1A" &&
+                 v[1].qsos[k].status == QsoStatus::kOk;
+  }
+  EXPECT_EQ(static_cast<int64_t>(with_ua1a), held);
 }
 
 INSTANTIATE_TEST_SUITE_P(
