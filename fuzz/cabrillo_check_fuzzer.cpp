@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tools/rulebook/cabrillo_reader.h"
-#include "tools/check/check_outputs.h"
-#include "tools/check/log_checker.h"
+#include "tools/crosscheck/check_outputs.h"
+#include "tools/crosscheck/log_checker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

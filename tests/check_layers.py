@@ -4,8 +4,8 @@
 In stats/: core < checks < station < results < the export layer (stats/*.h,
 *.cpp). A file may include its own layer and those below it, never one
 above. In tools/: the shared folders include no program's folder (common/
-nothing but itself, rulebook/ common/), and no program's folder includes
-another's. Nothing in stats/ includes tools/. And only the platform files
+nothing but itself, rulebook/ common/, crosscheck/ both), and no program's
+folder includes another's. Nothing in stats/ includes tools/. And only the platform files
 (*_posix.cpp, *_win32.cpp) and test support reach the operating system:
 no file, folder, thread or environment call elsewhere in stats/ or tools/.
 
@@ -53,7 +53,8 @@ def stats_faults(source_dir):
 
 # What each shared folder of tools/ may include besides itself; a program's
 # folder may include every shared one.
-SHARED = {"common": set(), "rulebook": {"common"}}
+SHARED = {"common": set(), "rulebook": {"common"},
+          "crosscheck": {"common", "rulebook"}}
 
 
 def tools_faults(source_dir):

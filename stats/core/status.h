@@ -18,6 +18,7 @@ class Status {
     kIoError,       // the system refused or failed the operation
     kTooLarge,      // more bytes than the caller allows
     kNotSupported,  // this environment has no such operation
+    kNotFound,      // nothing of that name
   };
 
   // Success.
@@ -33,8 +34,13 @@ class Status {
     return Status(Code::kNotSupported, std::move(reason));
   }
 
+  static Status NotFound(std::string reason) {
+    return Status(Code::kNotFound, std::move(reason));
+  }
+
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
+  bool IsNotFound() const { return code_ == Code::kNotFound; }
   // The reason of a failure; "" on success.
   const std::string& reason() const { return reason_; }
 

@@ -4,12 +4,13 @@
 #include <atomic>
 #include <set>
 
-#include "tools/check/check_outputs.h"
-#include "tools/check/log_checker.h"
 #include "tools/common/files.h"
 #include "tools/common/json_text.h"
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
+#include "tools/crosscheck/acceptance.h"
+#include "tools/crosscheck/check_outputs.h"
+#include "tools/crosscheck/log_checker.h"
 #include "tools/rulebook/cabrillo_reader.h"
 
 namespace zelmar {
@@ -148,16 +149,6 @@ std::vector<CheckedFile> ListFiles(stats::Env& env,
                      return a.path < b.path;
                    });
   return files;
-}
-
-// A key for the tables of calls and tours that no log can know in advance;
-// the fixed one where the system gives no randomness (the results are the
-// same under any key).
-HashKey RandomKey(stats::Env& env) {
-  HashKey key;
-  uint64_t words[2];
-  if (env.RandomBytes(words, sizeof words).ok()) key = {words[0], words[1]};
-  return key;
 }
 
 // Reads every file, on every core, and judges each log alone; refused ones
@@ -357,7 +348,7 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   }
   CheckLimits limits;
   limits.window_minutes = options.window;
-  limits.hash_key = RandomKey(env);
+  limits.hash_key = RandomHashKey(env);
   ReadLogs(run, env, io, limits.hash_key);
   bool refused = false;
   if (!ReportRefusals(run, io, &refused)) return 1;
@@ -387,63 +378,6 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   return refused ? 1 : 0;
 }
 
-// The check at submission: whether the committee can take the log, its
-// call, what it will count of it, and every warning, in words.
-struct Acceptance {
-  bool accepted = false;
-  bool unreadable = false;  // the file itself could not be read
-  std::string call;         // shown
-  size_t lines = 0;         // QSO lines
-  LogScore recount;
-  std::vector<std::string> warnings, errors;  // shown, one line each
-};
-
-Acceptance AcceptLog(const std::string& path, stats::Env& env) {
-  Acceptance a;
-  std::string bytes, why;
-  if (!ReadInputFile(env, path, InputKind::kRegular, &bytes, &why)) {
-    a.unreadable = true;
-    a.errors.push_back(why);
-    return a;
-  }
-  CabrilloLog log;
-  const LogRefusal refusal = ReadCabrillo(std::move(bytes), &log);
-  if (refusal != LogRefusal::kNone) {
-    a.errors.push_back(RefusalText(refusal));
-    return a;
-  }
-  a.accepted = true;
-  a.call = Shown(log.call);
-  const Recount recount = RecountAlone(log, RandomKey(env));
-  a.recount = recount.score;
-  for (const std::string& warning : log.warnings) {
-    a.warnings.push_back("warning: " + warning);
-  }
-  for (size_t k = 0; k < log.qsos.size(); ++k) {
-    const CabrilloQso& q = log.qsos[k];
-    if (q.extra) continue;
-    ++a.lines;
-    const QsoVerdict& v = recount.verdict.qsos[k];
-    if (v.status == QsoStatus::kOk) continue;
-    a.warnings.push_back(
-        "line " + std::to_string(q.line) + ": " +
-        (v.status == QsoStatus::kDupe ? "tour repeat, " : "rejected, ") +
-        Shown(DetailOf(recount.verdict, v)));
-  }
-  const std::string recounted =
-      std::to_string(a.recount.points) + " points x " +
-      std::to_string(a.recount.multipliers) +
-      " multipliers = " + std::to_string(a.recount.score);
-  if (!log.claimed) {
-    a.warnings.push_back(
-        "no claimed score (CLAIMED-SCORE:); the recount gives " + recounted);
-  } else if (*log.claimed != a.recount.score) {
-    a.warnings.push_back("claimed score " + std::to_string(*log.claimed) +
-                         ", the recount gives " + recounted);
-  }
-  return a;
-}
-
 // `texts` as a JSON list of strings.
 std::string JsonList(const std::vector<std::string>& texts) {
   std::string list = "[";
@@ -469,7 +403,7 @@ void PrintAcceptanceJson(const Acceptance& a, std::ostream& out) {
 // the log at all.
 int Accept(const CheckOptions& options, stats::Env& env,
            const ToolStreams& io) {
-  const Acceptance a = AcceptLog(options.accept, env);
+  const Acceptance a = AcceptLogFile(options.accept, env);
   const std::string shown = ShownName(options.accept);
   if (options.json) {
     PrintAcceptanceJson(a, io.out);

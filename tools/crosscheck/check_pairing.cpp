@@ -3,7 +3,7 @@
 // few entries left over, searched log by log in time order. Groups that
 // hostile logs could make huge are searched only a few neighbours deep.
 
-#include "tools/check/check_pairing.h"
+#include "tools/crosscheck/check_pairing.h"
 
 #include <algorithm>
 #include <tuple>

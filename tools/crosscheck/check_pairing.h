@@ -3,8 +3,8 @@
 // the clock error of each log, and the pairs where a call is one character
 // off. log_checker.cpp judges the lines from what these find.
 
-#ifndef TOOLS_CHECK_CHECK_PAIRING_H_
-#define TOOLS_CHECK_CHECK_PAIRING_H_
+#ifndef TOOLS_CROSSCHECK_CHECK_PAIRING_H_
+#define TOOLS_CROSSCHECK_CHECK_PAIRING_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -168,4 +168,4 @@ void PairTwoOff(const std::vector<Entry>& entries,
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_CHECK_PAIRING_H_
+#endif  // TOOLS_CROSSCHECK_CHECK_PAIRING_H_

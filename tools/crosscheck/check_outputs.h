@@ -7,8 +7,8 @@
 // UTF-8 with every control character written as \xHH, so no log can break
 // a line of ours, and a CSV field from a log cannot start a formula.
 
-#ifndef TOOLS_CHECK_CHECK_OUTPUTS_H_
-#define TOOLS_CHECK_CHECK_OUTPUTS_H_
+#ifndef TOOLS_CROSSCHECK_CHECK_OUTPUTS_H_
+#define TOOLS_CROSSCHECK_CHECK_OUTPUTS_H_
 
 #include <ostream>
 #include <string>
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "stats/core/env.h"
-#include "tools/check/log_checker.h"
+#include "tools/crosscheck/log_checker.h"
 #include "tools/rulebook/cabrillo_reader.h"
 
 namespace zelmar {
@@ -114,4 +114,4 @@ void PrintCheckSummary(std::ostream& os, const CheckRun& run,
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_CHECK_OUTPUTS_H_
+#endif  // TOOLS_CROSSCHECK_CHECK_OUTPUTS_H_

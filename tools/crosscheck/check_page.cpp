@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "tools/check/check_outputs.h"
+#include "tools/crosscheck/check_outputs.h"
 #include "tools/common/page_style.h"
 #include "tools/common/shown_text.h"
 

@@ -2,7 +2,7 @@
 // a comma, a quote, a line break or outer blanks) and are UTF-8, so every
 // spreadsheet and script reads them alike.
 
-#include "tools/check/check_outputs.h"
+#include "tools/crosscheck/check_outputs.h"
 
 #include <algorithm>
 #include <atomic>

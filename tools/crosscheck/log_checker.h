@@ -7,8 +7,8 @@
 // Nobody is penalised for the other side's mistake: a QSO whose call or
 // exchange the other station miscopied stays ok.
 
-#ifndef TOOLS_CHECK_LOG_CHECKER_H_
-#define TOOLS_CHECK_LOG_CHECKER_H_
+#ifndef TOOLS_CROSSCHECK_LOG_CHECKER_H_
+#define TOOLS_CROSSCHECK_LOG_CHECKER_H_
 
 #include <array>
 #include <cstdint>
@@ -34,4 +34,4 @@ std::vector<std::vector<size_t>> DuplicateCalls(
 
 }  // namespace zelmar
 
-#endif  // TOOLS_CHECK_LOG_CHECKER_H_
+#endif  // TOOLS_CROSSCHECK_LOG_CHECKER_H_

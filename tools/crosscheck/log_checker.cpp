@@ -14,7 +14,7 @@
 // Groups that hostile logs could make huge (one pair of calls a million
 // times) are searched only a few neighbours deep, so no step is quadratic.
 
-#include "tools/check/log_checker.h"
+#include "tools/crosscheck/log_checker.h"
 
 #include <algorithm>
 #include <deque>
@@ -25,7 +25,7 @@
 #include "stats/core/kda_codes.h"
 #include "stats/core/qso_rules.h"
 #include "stats/core/text.h"
-#include "tools/check/check_pairing.h"
+#include "tools/crosscheck/check_pairing.h"
 #include "tools/common/parallel.h"
 
 namespace zelmar {

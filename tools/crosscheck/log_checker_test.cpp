@@ -1,4 +1,4 @@
-#include "tools/check/log_checker.h"
+#include "tools/crosscheck/log_checker.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/contest_generator.h"
-#include "tools/check/check_pairing.h"
+#include "tools/crosscheck/check_pairing.h"
 
 namespace zelmar {
 namespace {
