@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs what a set of jobs needs on a Debian machine, if missing:
 #   score    building and running zelmar-score (the README's main job)
+#   robot    building and running zelmar-robot (scripts/robot.sh)
 #   native   the native tests (the HTML report's in a real browser among
 #            them), the benchmark, the fuzzers and the sanitizers
 #   windows  the cross builds and the Wine tests
 #   all      everything (the default)
 set -euo pipefail
 score=(cmake ninja-build g++)
-native=("${score[@]}" python3 libgtest-dev libgmock-dev googletest
+robot=("${score[@]}" pkg-config libcpp-httplib-dev libsqlite3-dev)
+native=("${robot[@]}" python3 libgtest-dev libgmock-dev googletest
   libbenchmark-dev clang llvm libclang-rt-14-dev chromium chromium-driver
   python3-selenium poppler-utils)
 windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
@@ -15,10 +17,11 @@ windows=(cmake ninja-build python3 googletest g++-mingw-w64-i686
   wine64 xvfb wine32:i386)
 case ${1:-all} in
   score) packages=("${score[@]}") ;;
+  robot) packages=("${robot[@]}") ;;
   native) packages=("${native[@]}") ;;
   windows) packages=("${windows[@]}") ;;
   all) packages=("${native[@]}" "${windows[@]}") ;;
-  *) echo "usage: $0 [score|native|windows|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [score|robot|native|windows|all]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

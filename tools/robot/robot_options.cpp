@@ -1,0 +1,171 @@
+#include "tools/robot/robot_options.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "stats/core/ole_date.h"
+#include "tools/common/shown_text.h"
+
+namespace zelmar {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zelmar-robot --data DIR [options]\n"
+    "\n"
+    "Receives the Cabrillo logs of the ZELMAR TEST over the web: the\n"
+    "submission page at /, an instant verdict and a receipt for every log\n"
+    "accepted, the public list of logs received at /logs, and for the\n"
+    "committee the logs and the cross-check, whose results appear at\n"
+    "/results and in each entrant's report.\n"
+    "\n"
+    "options:\n"
+    "  --data DIR       where the robot keeps its database (created when\n"
+    "                   missing) and the committee's token "
+    "(DIR/committee-token)\n"
+    "  --port PORT      the port to listen on (default 8080)\n"
+    "  --listen ADDR    the address to listen on (default 127.0.0.1; run the\n"
+    "                   robot behind a TLS proxy rather than on a public one)\n"
+    "  --opens TIME     the submission window opens, YYYY-MM-DDTHH:MMZ (UTC)\n"
+    "  --closes TIME    the submission window closes; without either option\n"
+    "                   the window is always open\n"
+    "  --max-body MIB   the largest request body, in MiB (default 4)\n"
+    "  --workers N      requests served at once (default 64, from 2 to 256)\n"
+    "  --request-timeout SEC\n"
+    "                   the longest a request may take to arrive (default 60)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "SIGTERM or Ctrl-C finishes the requests in flight, then stops.\n"
+    "\n"
+    "Exit status: 0 stopped on request; 1 the data folder, the database or\n"
+    "the port cannot be used (the reason is named); 2 bad usage.\n";
+
+// Reads a whole number from `low` to `high`.
+bool TakeNumber(CommandLine& line, const char* option, int low, int high,
+                int* value) {
+  std::string text;
+  if (!line.TakeValue(&text)) return false;
+  const bool digits = !text.empty() && text.size() <= 6 &&
+                      std::all_of(text.begin(), text.end(),
+                                  [](char c) { return c >= '0' && c <= '9'; });
+  *value = digits ? std::stoi(text) : -1;
+  if (*value >= low && *value <= high) return true;
+  line.BadUsage(std::string(option) + " takes a whole number from " +
+                std::to_string(low) + " to " + std::to_string(high) +
+                ", not '" + Shown(text) + "'");
+  return false;
+}
+
+bool TakeTime(CommandLine& line, const char* option,
+              std::optional<int64_t>* time) {
+  std::string text;
+  if (!line.TakeValue(&text)) return false;
+  int64_t seconds = 0;
+  if (!ParseUtcMinute(text, &seconds)) {
+    line.BadUsage(std::string(option) +
+                  " takes a UTC time written YYYY-MM-DDTHH:MMZ, not '" +
+                  Shown(text) + "'");
+    return false;
+  }
+  *time = seconds;
+  return true;
+}
+
+bool TakeArgument(CommandLine& line, RobotOptions* o) {
+  const std::string& arg = line.arg();
+  int number = 0;
+  if (arg == "--data") return line.TakeValue(&o->data_dir);
+  if (arg == "--listen") return line.TakeValue(&o->listen);
+  if (arg == "--port") return TakeNumber(line, "--port", 1, 65535, &o->port);
+  if (arg == "--opens") return TakeTime(line, "--opens", &o->opens);
+  if (arg == "--closes") return TakeTime(line, "--closes", &o->closes);
+  if (arg == "--workers") {
+    return TakeNumber(line, "--workers", 2, 256, &o->workers);
+  }
+  if (arg == "--request-timeout") {
+    return TakeNumber(line, "--request-timeout", 1, 3600, &o->request_seconds);
+  }
+  if (arg == "--max-body") {
+    if (!TakeNumber(line, "--max-body", 1, 64, &number)) return false;
+    o->max_body = size_t(number) << 20;
+    return true;
+  }
+  line.BadUsage(line.IsOperand()
+                    ? "no operands are taken, not '" + Shown(arg) + "'"
+                    : "unknown option '" + Shown(arg) + "'");
+  return false;
+}
+
+// The digits of `text` from `at`, `count` of them, as a number; -1 when
+// one is not a digit.
+int DigitsAt(const std::string& text, size_t at, size_t count) {
+  int value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+const char* RobotUsage() { return kUsage; }
+
+bool ParseUtcMinute(const std::string& text, int64_t* seconds) {
+  // 2026-12-13T07:30Z
+  if (text.size() != 17 || text[4] != '-' || text[7] != '-' ||
+      text[10] != 'T' || text[13] != ':' || text[16] != 'Z') {
+    return false;
+  }
+  const int year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2),
+            day = DigitsAt(text, 8, 2), hour = DigitsAt(text, 11, 2),
+            minute = DigitsAt(text, 14, 2);
+  if (year < 1970 || !stats::IsCalendarDate(year, month, day) || hour > 23 ||
+      minute < 0 || minute > 59) {
+    return false;
+  }
+  const int64_t days =
+      stats::DaysFromCivil(year, month, day) - stats::DaysFromCivil(1970, 1, 1);
+  *seconds = days * 86400 + hour * 3600 + minute * 60;
+  return true;
+}
+
+std::string UtcText(int64_t seconds) {
+  const int64_t days = seconds / 86400, rest = seconds % 86400;
+  // From days since 1970 to the civil date (the inverse of DaysFromCivil).
+  const int64_t z = days + 719468, era = z / 146097, doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1;
+  const int64_t m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
+  char text[128];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
+                static_cast<long long>(y), static_cast<long long>(m),
+                static_cast<long long>(d), static_cast<long long>(rest / 3600),
+                static_cast<long long>(rest / 60 % 60),
+                static_cast<long long>(rest % 60));
+  return text;
+}
+
+Parsed ParseRobotArguments(int argc, char** argv, RobotOptions* o,
+                           std::string* problem) {
+  CommandLine line(argc, argv);
+  Parsed parsed = Parsed::kRun;
+  std::string unused_out;
+  while (parsed == Parsed::kRun && line.Next()) {
+    const bool common = !line.IsOperand() && line.arg() != "--out" &&
+                        line.TakeCommon(&unused_out, &parsed);
+    if (!common && !TakeArgument(line, o)) parsed = Parsed::kBadUsage;
+  }
+  if (parsed == Parsed::kRun && o->data_dir.empty()) {
+    parsed = line.BadUsage("--data DIR is needed: where the logs are kept");
+  }
+  if (parsed == Parsed::kRun && o->opens && o->closes &&
+      *o->closes <= *o->opens) {
+    parsed = line.BadUsage("--closes must come after --opens");
+  }
+  *problem = line.problem();
+  return parsed;
+}
+
+}  // namespace zelmar

@@ -1,0 +1,192 @@
+#include "tools/robot/robot_service.h"
+
+#include <algorithm>
+
+#include "tools/common/parallel.h"
+#include "tools/common/shown_text.h"
+#include "tools/crosscheck/check_outputs.h"
+#include "tools/crosscheck/log_checker.h"
+#include "tools/robot/robot_options.h"
+
+namespace zelmar {
+namespace {
+
+// An e-mail address as the form may bring it: one '@', something on each
+// side, no blanks or control characters, at most 254 bytes.
+bool IsEmailAddress(const std::string& text) {
+  const size_t at = text.find('@');
+  if (text.size() > 254 || at == 0 || at == std::string::npos ||
+      at + 1 == text.size() || text.find('@', at + 1) != std::string::npos) {
+    return false;
+  }
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '<' ||
+           c == '>' || c == '"';
+  });
+}
+
+std::string Hex(const unsigned char* bytes, size_t size) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (size_t i = 0; i < size; ++i) {
+    hex += kDigits[bytes[i] >> 4];
+    hex += kDigits[bytes[i] & 15];
+  }
+  return hex;
+}
+
+}  // namespace
+
+std::string LogFileName(const std::string& call) {
+  std::string name = call;
+  for (char& c : name) {
+    if (!IsReportNameCharacter(c) || c == '.') c = '_';
+  }
+  return name + ".log";
+}
+
+Robot::Robot(SubmissionStore& store, stats::Env& env, RobotPolicy policy)
+    : store_(store),
+      env_(env),
+      policy_(policy),
+      key_(RandomHashKey(env)),
+      rate_(policy.per_call_hour) {}
+
+std::string Robot::NewSecret() {
+  // 128 bits from the system; a robot without them hands out no secrets.
+  unsigned char bytes[16];
+  if (!env_.RandomBytes(bytes, sizeof bytes).ok()) return "";
+  return Hex(bytes, sizeof bytes);
+}
+
+std::string Robot::WindowClosed(int64_t now) const {
+  if (policy_.opens && now < *policy_.opens) {
+    return "the submission window is not open yet: it opens " +
+           UtcText(*policy_.opens);
+  }
+  if (policy_.closes && now >= *policy_.closes) {
+    return "the submission window closed " + UtcText(*policy_.closes);
+  }
+  return "";
+}
+
+std::string Robot::WindowText() const {
+  if (!policy_.opens && !policy_.closes) return "Logs are taken at any time.";
+  std::string text = "Logs are taken";
+  if (policy_.opens) text += " from " + UtcText(*policy_.opens);
+  if (policy_.closes) text += " until " + UtcText(*policy_.closes);
+  return text + ".";
+}
+
+SubmitAnswer Robot::Submit(const Upload& upload) {
+  SubmitAnswer answer;
+  const std::string closed = WindowClosed(upload.now);
+  if (!closed.empty()) answer.reasons.push_back(closed);
+  if (upload.log.empty()) {
+    answer.reasons.push_back("no log: choose a log file or paste the log");
+  }
+  if (!upload.email.empty() && !IsEmailAddress(upload.email)) {
+    answer.reasons.push_back("the e-mail address is not one");
+  }
+  if (!answer.reasons.empty()) return answer;
+  answer.acceptance = AcceptLogBytes(upload.log, key_);
+  const Acceptance& a = answer.acceptance;
+  if (!a.accepted) {
+    answer.reasons = a.errors;
+    return answer;
+  }
+  if (!rate_.Take(a.call, upload.now)) {
+    answer.outcome = SubmitOutcome::kTooMany;
+    answer.reasons.push_back(
+        "more than " + std::to_string(policy_.per_call_hour) + " logs of " +
+        a.call + " in an hour; send the corrected log later");
+    return answer;
+  }
+  answer.secret = NewSecret();
+  NewSubmission submission{
+      a.call,        a.category,          upload.email,
+      answer.secret, UtcText(upload.now), static_cast<int64_t>(a.lines),
+      upload.log};
+  const stats::Status stored =
+      answer.secret.empty()
+          ? stats::Status::IoError("the system gives no random numbers")
+          : store_.Add(submission, &answer.stored);
+  if (!stored.ok()) {
+    answer.outcome = SubmitOutcome::kNotStored;
+    answer.reasons.push_back("the log could not be stored: " + stored.reason() +
+                             "; please send it again");
+    return answer;
+  }
+  answer.outcome = SubmitOutcome::kAccepted;
+  return answer;
+}
+
+namespace {
+
+// The check run of the latest logs, each named as its call's file, in the
+// order of the names as zelmar-check takes files.
+// Sets `ids` to the submission of each log of the run.
+CheckRun ReadLatest(std::vector<LatestLog>& latest, const HashKey& key,
+                    std::vector<int64_t>* ids) {
+  std::sort(latest.begin(), latest.end(),
+            [](const LatestLog& a, const LatestLog& b) {
+              return LogFileName(a.stored.call) < LogFileName(b.stored.call);
+            });
+  CheckRun run;
+  std::vector<CabrilloLog> read(latest.size());
+  std::vector<LogVerdict> alone(latest.size());
+  for (const LatestLog& l : latest) {
+    const std::string name = LogFileName(l.stored.call);
+    run.files.push_back({name, name, ""});
+  }
+  ParallelFor(latest.size(), [&](size_t i) {
+    const LogRefusal refusal = ReadCabrillo(std::move(latest[i].log), &read[i]);
+    if (refusal != LogRefusal::kNone) {
+      run.files[i].refusal = RefusalText(refusal);
+      return;
+    }
+    alone[i] = JudgeAlone(read[i], key);
+  });
+  for (size_t i = 0; i < latest.size(); ++i) {
+    if (!run.files[i].refusal.empty()) continue;
+    run.files[i].log = static_cast<uint32_t>(run.logs.size());
+    run.logs.push_back(std::move(read[i]));
+    run.verdicts.push_back(std::move(alone[i]));
+    run.file_of_log.push_back(static_cast<uint32_t>(i));
+    ids->push_back(latest[i].stored.id);
+  }
+  return run;
+}
+
+}  // namespace
+
+stats::Status Robot::RunCheck(int64_t now, CheckSummary* summary) {
+  std::lock_guard<std::mutex> lock(check_mutex_);
+  std::vector<LatestLog> latest;
+  stats::Status s = store_.LoadLatest(&latest);
+  if (!s.ok()) return s;
+  std::vector<int64_t> ids;
+  CheckRun run = ReadLatest(latest, key_, &ids);
+  latest.clear();
+  CheckLimits limits;
+  limits.hash_key = key_;
+  run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
+  PrepareReports(run);
+  CheckResults results;
+  results.checked = UtcText(now);
+  results.logs = static_cast<int64_t>(run.logs.size());
+  for (const CabrilloLog& log : run.logs) {
+    results.qsos += static_cast<int64_t>(log.qsos.size());
+  }
+  results.page = ResultsPage(run);
+  results.reports.resize(run.logs.size());
+  ParallelFor(run.logs.size(), [&](size_t i) {
+    results.reports[i] = {Shown(run.logs[i].call), ids[i],
+                          EntrantReport(run, i)};
+  });
+  s = store_.SaveResults(results);
+  if (s.ok()) *summary = {results.logs, results.qsos};
+  return s;
+}
+
+}  // namespace zelmar
