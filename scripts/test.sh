@@ -20,6 +20,21 @@ echo "== the committee's job, from another folder"
   bash "$OLDPWD/scripts/check.sh" >/dev/null &&
   test -s zelmar-check-out/results.csv && rm -rf "$user_dir")
 
+echo "== the committee's robot, from another folder"
+(user_dir=$(mktemp -d) && cd "$user_dir" &&
+  # robot.sh execs the robot itself: $! is the robot.
+  { bash "$OLDPWD/scripts/robot.sh" >/dev/null 2>robot.err & } &&
+  robot=$! &&
+  for _ in $(seq 600); do
+    grep -q "listening on http://127.0.0.1:8080/" robot.err && break
+    sleep 0.5
+  done &&
+  python3 -c 'import urllib.request as r
+assert b"name=\"log\"" in r.urlopen("http://127.0.0.1:8080/").read()' &&
+  test -s zelmar-robot-data/committee-token &&
+  kill -TERM "$robot" && wait "$robot" &&
+  grep -q "stopped" robot.err && rm -rf "$user_dir")
+
 echo "== native tests"
 (cd build/native && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 

@@ -22,7 +22,8 @@ constexpr const char* kUsage =
     "  --data DIR       where the robot keeps its database (created when\n"
     "                   missing) and the committee's token "
     "(DIR/committee-token)\n"
-    "  --port PORT      the port to listen on (default 8080)\n"
+    "  --port PORT      the port to listen on (default 8080; 0: any free one,\n"
+    "                   named when the robot starts)\n"
     "  --listen ADDR    the address to listen on (default 127.0.0.1; run the\n"
     "                   robot behind a TLS proxy rather than on a public one)\n"
     "  --opens TIME     the submission window opens, YYYY-MM-DDTHH:MMZ (UTC)\n"
@@ -76,7 +77,7 @@ bool TakeArgument(CommandLine& line, RobotOptions* o) {
   int number = 0;
   if (arg == "--data") return line.TakeValue(&o->data_dir);
   if (arg == "--listen") return line.TakeValue(&o->listen);
-  if (arg == "--port") return TakeNumber(line, "--port", 1, 65535, &o->port);
+  if (arg == "--port") return TakeNumber(line, "--port", 0, 65535, &o->port);
   if (arg == "--opens") return TakeTime(line, "--opens", &o->opens);
   if (arg == "--closes") return TakeTime(line, "--closes", &o->closes);
   if (arg == "--workers") {
