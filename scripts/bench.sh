@@ -5,6 +5,9 @@
 #                                  against sort(1), by turns (RUNS, default 3)
 #   scripts/bench.sh page          the score tool's page and memory on a log
 #                                  of 4,000 bands and 4,000 tours
+#   scripts/bench.sh robot [--smoke]
+#                                  zelmar-robot against a plain Python robot:
+#                                  32 clients upload 1,000 logs on loopback
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
@@ -14,6 +17,11 @@ if [ "${1:-}" = page ]; then
   cmake --build build/bench -j "$(nproc)" --target zelmar-score
   exec python3 bench/page_bench.py build/bench/tools/zelmar-score \
     build/bench/page
+fi
+if [ "${1:-}" = robot ]; then
+  cmake --build build/bench -j "$(nproc)" --target zelmar-robot
+  exec python3 bench/robot_bench.py build/bench/tools/zelmar-robot \
+    build/bench/robot "${@:2}"
 fi
 if [ "${1:-}" = check ]; then
   cmake --build build/bench -j "$(nproc)" --target zelmar-check \

@@ -42,6 +42,7 @@ echo "== benchmark smoke run (proves it runs; the figures mean nothing)"
 scripts/bench.sh --smoke >/dev/null
 scripts/bench.sh check 1 >/dev/null
 scripts/bench.sh page >/dev/null
+scripts/bench.sh robot --smoke >/dev/null
 
 echo "== fuzzing, 60 s per target"
 scripts/fuzz.sh 60
