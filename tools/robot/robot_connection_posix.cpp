@@ -26,7 +26,10 @@ class DeadlineStream : public httplib::Stream {
   DeadlineStream(int sock, const ConnectionLimits& limits)
       : sock_(sock), limits_(limits), deadline_(Clock::now()) {}
 
+  // A request must arrive whole within its deadline, and its answer leave
+  // within as long again from its first byte.
   void StartRequest() {
+    answering_ = false;
     deadline_ = Clock::now() + std::chrono::seconds(limits_.request_seconds);
   }
 
@@ -45,6 +48,7 @@ class DeadlineStream : public httplib::Stream {
     return buffered_ < filled_ || Wait(POLLIN, limits_.read_seconds);
   }
   bool is_writable() const override {
+    BeginAnswer();
     return Wait(POLLOUT, limits_.write_seconds);
   }
 
@@ -64,7 +68,7 @@ class DeadlineStream : public httplib::Stream {
   }
 
   ssize_t write(const char* ptr, size_t size) override {
-    if (!Wait(POLLOUT, limits_.write_seconds)) return -1;
+    if (!is_writable()) return -1;
     return Retry([&] { return send(sock_, ptr, size, MSG_NOSIGNAL); });
   }
 
@@ -84,6 +88,14 @@ class DeadlineStream : public httplib::Stream {
       result = call();
     } while (result < 0 && errno == EINTR);
     return result;
+  }
+
+  // The answer's deadline runs from its first byte: however long the work
+  // took (the committee's check, say), the answer may still be sent.
+  void BeginAnswer() const {
+    if (answering_) return;
+    answering_ = true;
+    deadline_ = Clock::now() + std::chrono::seconds(limits_.request_seconds);
   }
 
   int Poll(short events, int milliseconds) const {
@@ -122,7 +134,8 @@ class DeadlineStream : public httplib::Stream {
 
   const int sock_;
   const ConnectionLimits limits_;
-  Clock::time_point deadline_;
+  mutable Clock::time_point deadline_;
+  mutable bool answering_ = false;  // the answer has begun
   char buffer_[16384];
   size_t buffered_ = 0, filled_ = 0;  // bytes of buffer_ handed out, held
 };

@@ -371,6 +371,18 @@ TEST(RobotHttpTest, ASlowClientHoldsNobodyUp) {
   EXPECT_TRUE(cut) << "the slow client was never cut off";
 }
 
+// The deadline is on the request's arrival and the answer's departure, not
+// on the work between them.
+TEST(RobotHttpTest, AnAnswerLeavesHoweverLongTheWorkTook) {
+  ConnectionLimits limits;
+  limits.request_seconds = 1;
+  TestRobot robot({}, limits);
+  robot.clock_delay_ms = 1500;
+  auto r = robot.Send(TestLog("UA3A"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+}
+
 TEST(RobotHttpTest, TheRequestLogHasALinePerRequest) {
   TestRobot robot;
   robot.Send(TestLog("UA3A"));

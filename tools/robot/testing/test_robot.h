@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -54,7 +55,10 @@ class TestRobot {
     settings.connections = limits;
     settings.max_body = max_body;
     settings.token = kTestToken;
-    settings.now = [this] { return now.load(); };
+    settings.now = [this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(clock_delay_ms));
+      return now.load();
+    };
     http_ = std::make_unique<RobotHttp>(*robot_, settings, log_);
     if (!http_->Bind("127.0.0.1", 0)) throw std::runtime_error("no port");
     server_ = std::thread([this] { http_->Serve(); });
@@ -98,6 +102,9 @@ class TestRobot {
   }
 
   std::atomic<int64_t> now{1777777777};  // 2026-05-03
+  // How long each reading of the clock takes: work that outlasts a
+  // request's deadline.
+  std::atomic<int> clock_delay_ms{0};
 
  private:
   stats::testing::ScopedWorkDir work_;
