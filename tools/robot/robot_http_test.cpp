@@ -167,6 +167,8 @@ TEST(RobotHttpTest, HostileLogsAreShownEscapedAndStoredAsSent) {
     std::string file_name;
   } kCases[] = {
       {"markup in headers", TestLog("UA1M", 3, headers), "a.cbr"},
+      {"markup in the call", TestLog("<B>M", 3, "X-QSO: " + markup + "\r\n"),
+       "<b>.cbr"},
       {"markup in QSO lines",
        TestLog("UA2M") + "QSO: 14010 CW 2026-05-02 1300 UA2M 599 I05 " +
            markup + " 599 <b>Q14</b> 0\r\n",
@@ -201,7 +203,8 @@ TEST(RobotHttpTest, HostileLogsAreShownEscapedAndStoredAsSent) {
   EXPECT_EQ(listed.find("<script"), std::string::npos);
   EXPECT_NE(listed.find("&lt;script&gt;"), std::string::npos);
   for (const auto& c : kCases) {
-    const std::string call = c.log.substr(c.log.find("CALLSIGN: ") + 10, 4);
+    std::string call = c.log.substr(c.log.find("CALLSIGN: ") + 10, 4);
+    if (call[0] == '<') call = "%3CB%3EM";
     auto stored = robot.Committee("GET", "/committee/logs/" + call);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->status, 200) << c.name;

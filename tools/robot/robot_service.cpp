@@ -175,8 +175,10 @@ stats::Status Robot::RunCheck(int64_t now, CheckSummary* summary) {
   CheckResults results;
   results.checked = UtcText(now);
   results.logs = static_cast<int64_t>(run.logs.size());
+  // QSO lines, as the receipts and the logs received count them: X-QSO
+  // lines left out.
   for (const CabrilloLog& log : run.logs) {
-    results.qsos += static_cast<int64_t>(log.qsos.size());
+    for (const CabrilloQso& q : log.qsos) results.qsos += q.extra ? 0 : 1;
   }
   results.page = ResultsPage(run);
   results.reports.resize(run.logs.size());
