@@ -378,15 +378,6 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
   return refused ? 1 : 0;
 }
 
-// `texts` as a JSON list of strings.
-std::string JsonList(const std::vector<std::string>& texts) {
-  std::string list = "[";
-  for (size_t i = 0; i < texts.size(); ++i) {
-    list += (i ? ", " : "") + JsonString(texts[i]);
-  }
-  return list + "]";
-}
-
 void PrintAcceptanceJson(const Acceptance& a, std::ostream& out) {
   out << "{\"accepted\": " << (a.accepted ? "true" : "false")
       << ", \"call\": " << (a.accepted ? JsonString(a.call) : "null")
@@ -395,8 +386,8 @@ void PrintAcceptanceJson(const Acceptance& a, std::ostream& out) {
       << ", \"points\": " << a.recount.points
       << ", \"multipliers\": " << a.recount.multipliers
       << ", \"qso_lines\": " << a.lines
-      << ", \"warnings\": " << JsonList(a.warnings)
-      << ", \"errors\": " << JsonList(a.errors) << "}\n";
+      << ", \"warnings\": " << JsonStringList(a.warnings)
+      << ", \"errors\": " << JsonStringList(a.errors) << "}\n";
 }
 
 // The check at submission: exits 1 only when the committee could not take

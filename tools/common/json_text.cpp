@@ -22,4 +22,12 @@ std::string JsonString(std::string_view utf8) {
   return json + "\"";
 }
 
+std::string JsonStringList(const std::vector<std::string>& texts) {
+  std::string list = "[";
+  for (size_t i = 0; i < texts.size(); ++i) {
+    list += (i ? ", " : "") + JsonString(texts[i]);
+  }
+  return list + "]";
+}
+
 }  // namespace zelmar

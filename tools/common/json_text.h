@@ -6,12 +6,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelmar {
 
 // Returns `utf8` as a JSON string, quotes included: the quote, the
 // backslash and every control character escaped.
 std::string JsonString(std::string_view utf8);
+
+// Returns `texts` (UTF-8) as a JSON list of strings.
+std::string JsonStringList(const std::vector<std::string>& texts);
 
 }  // namespace zelmar
 

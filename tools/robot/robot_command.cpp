@@ -1,11 +1,11 @@
 #include "tools/robot/robot_command.h"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "tools/common/shown_text.h"
 #include "tools/robot/robot_http.h"
+#include "tools/robot/robot_service.h"
 #include "tools/robot/robot_system.h"
 #include "tools/robot/submission_store.h"
 
@@ -13,12 +13,6 @@ namespace zelmar {
 namespace {
 
 constexpr const char* kProgram = "zelmar-robot";
-
-bool IsToken(const std::string& text) {
-  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
 
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -42,7 +36,7 @@ stats::Status CommitteeToken(stats::Env& env, const std::string& data_dir,
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
       text.pop_back();
     }
-    if (!IsToken(text)) {
+    if (!IsRandomHex(text, kTokenBytes)) {
       return stats::Status::IoError(
           path +
           " holds no token of 64 hex digits; remove it to have a "
@@ -52,15 +46,8 @@ stats::Status CommitteeToken(stats::Env& env, const std::string& data_dir,
     return stats::Status();
   }
   if (!s.IsNotFound()) return s;
-  unsigned char bytes[32];
-  s = env.RandomBytes(bytes, sizeof bytes);
+  s = RandomHex(env, kTokenBytes, token);
   if (!s.ok()) return s;
-  static const char kDigits[] = "0123456789abcdef";
-  token->clear();
-  for (unsigned char b : bytes) {
-    *token += kDigits[b >> 4];
-    *token += kDigits[b & 15];
-  }
   return WritePrivateFile(path, *token + "\n");
 }
 

@@ -97,12 +97,6 @@ int StatusOf(SubmitOutcome outcome) {
   return 422;
 }
 
-bool IsSecret(const std::string& text) {
-  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
 std::string UpperCase(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -212,24 +206,21 @@ void RobotHttp::AddRoutes() {
   });
   server_.Post("/submit", [this](const httplib::Request& req,
                                  httplib::Response& res) { Submit(req, res); });
-  const auto latest = [this](std::vector<StoredLog>* logs) {
-    return robot_.store().ListLatest(
-        [&](const StoredLog& log) { logs->push_back(log); });
+  // The logs received, as a page or as JSON.
+  const auto listing = [this](
+                           std::string (*render)(const std::vector<StoredLog>&),
+                           const char* type) {
+    return [this, render, type](const httplib::Request& req,
+                                httplib::Response& res) {
+      std::vector<StoredLog> logs;
+      const stats::Status s = robot_.store().ListLatest(
+          [&](const StoredLog& log) { logs.push_back(log); });
+      if (!s.ok()) return AnswerError(req, res, 500, s.reason());
+      Answer(res, 200, render(logs), type);
+    };
   };
-  server_.Get("/logs", [this, latest](const httplib::Request& req,
-                                      httplib::Response& res) {
-    std::vector<StoredLog> logs;
-    const stats::Status s = latest(&logs);
-    if (!s.ok()) return AnswerError(req, res, 500, s.reason());
-    Answer(res, 200, LogsPage(logs), kHtml);
-  });
-  server_.Get("/logs.json", [this, latest](const httplib::Request& req,
-                                           httplib::Response& res) {
-    std::vector<StoredLog> logs;
-    const stats::Status s = latest(&logs);
-    if (!s.ok()) return AnswerError(req, res, 500, s.reason());
-    Answer(res, 200, LogsJson(logs), kJson);
-  });
+  server_.Get("/logs", listing(LogsPage, kHtml));
+  server_.Get("/logs.json", listing(LogsJson, kJson));
   server_.Get("/results",
               [this](const httplib::Request& req, httplib::Response& res) {
                 std::string page;
@@ -243,7 +234,7 @@ void RobotHttp::AddRoutes() {
                                      httplib::Response& res) {
     SecretOwner owner;
     const std::string secret = req.matches[1];
-    const stats::Status s = IsSecret(secret)
+    const stats::Status s = IsRandomHex(secret, kSecretBytes)
                                 ? robot_.store().FindSecret(secret, &owner)
                                 : stats::Status::NotFound("");
     if (s.IsNotFound()) {

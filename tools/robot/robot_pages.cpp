@@ -15,14 +15,6 @@ std::string Page(const std::string& title, const std::string& body) {
          "</h1>\n" + kNav + body + PageFoot("ZELMAR TEST log robot");
 }
 
-std::string JsonList(const std::vector<std::string>& texts) {
-  std::string list = "[";
-  for (size_t i = 0; i < texts.size(); ++i) {
-    list += (i ? ", " : "") + JsonString(texts[i]);
-  }
-  return list + "]";
-}
-
 std::string ItemList(const std::vector<std::string>& texts) {
   std::string list = "<ul>\n";
   for (const std::string& text : texts) {
@@ -102,14 +94,14 @@ std::string SubmitAnswerPage(const SubmitAnswer& answer) {
 
 std::string SubmitAnswerJson(const SubmitAnswer& answer) {
   if (answer.outcome != SubmitOutcome::kAccepted) {
-    return "{\"accepted\": false, \"reasons\": " + JsonList(answer.reasons) +
-           "}\n";
+    return "{\"accepted\": false, \"reasons\": " +
+           JsonStringList(answer.reasons) + "}\n";
   }
   const Acceptance& a = answer.acceptance;
   return "{\"accepted\": true, \"receipt\": " +
          JsonString(answer.stored.receipt) +
          ", \"call\": " + JsonString(a.call) +
-         ", \"warnings\": " + JsonList(a.warnings) +
+         ", \"warnings\": " + JsonStringList(a.warnings) +
          ", \"report\": " + JsonString("/report/" + answer.secret) +
          ", \"category\": " + JsonString(a.category) +
          ", \"received\": " + JsonString(answer.stored.received) +

@@ -25,17 +25,27 @@ bool IsEmailAddress(const std::string& text) {
   });
 }
 
-std::string Hex(const unsigned char* bytes, size_t size) {
+}  // namespace
+
+stats::Status RandomHex(stats::Env& env, size_t size, std::string* hex) {
   static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (size_t i = 0; i < size; ++i) {
-    hex += kDigits[bytes[i] >> 4];
-    hex += kDigits[bytes[i] & 15];
+  std::string bytes(size, '\0');
+  const stats::Status s = env.RandomBytes(bytes.data(), size);
+  if (!s.ok()) return s;
+  hex->clear();
+  for (unsigned char b : bytes) {
+    *hex += kDigits[b >> 4];
+    *hex += kDigits[b & 15];
   }
-  return hex;
+  return stats::Status();
 }
 
-}  // namespace
+bool IsRandomHex(const std::string& text, size_t size) {
+  return text.size() == 2 * size &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
 
 std::string LogFileName(const std::string& call) {
   std::string name = call;
@@ -53,10 +63,9 @@ Robot::Robot(SubmissionStore& store, stats::Env& env, RobotPolicy policy)
       rate_(policy.per_call_hour) {}
 
 std::string Robot::NewSecret() {
-  // 128 bits from the system; a robot without them hands out no secrets.
-  unsigned char bytes[16];
-  if (!env_.RandomBytes(bytes, sizeof bytes).ok()) return "";
-  return Hex(bytes, sizeof bytes);
+  // A robot without the system's randomness hands out no secrets.
+  std::string secret;
+  return RandomHex(env_, kSecretBytes, &secret).ok() ? secret : "";
 }
 
 std::string Robot::WindowClosed(int64_t now) const {

@@ -82,6 +82,18 @@ class Robot {
   std::mutex check_mutex_;
 };
 
+// The committee's token and the report secrets: random bytes written as
+// lower-case hex digits.
+inline constexpr size_t kTokenBytes = 32;   // 256 bits
+inline constexpr size_t kSecretBytes = 16;  // 128 bits
+
+// Sets `hex` to `size` bytes from the system's randomness, in hex.
+stats::Status RandomHex(stats::Env& env, size_t size, std::string* hex);
+
+// Returns true when `text` is `size` bytes written as RandomHex writes
+// them.
+bool IsRandomHex(const std::string& text, size_t size);
+
 // The name a call's log goes by in the results and the reports: the call,
 // each character a file name should not hold made '_', and ".log".
 std::string LogFileName(const std::string& call);
