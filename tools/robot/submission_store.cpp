@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace zelmar {
 namespace {
@@ -242,7 +243,13 @@ Status SubmissionStore::Add(const NewSubmission& submission,
   const size_t size = std::min(queue_.size(), kMaxGroup);
   std::vector<Writer*> group(queue_.begin(), queue_.begin() + size);
   lock.unlock();
-  const Status committed = CommitGroup(group);
+  Status committed;
+  try {
+    committed = CommitGroup(group);
+  } catch (const std::exception& e) {
+    // The writers behind must still be woken, told that nothing was kept.
+    committed = Status::IoError(std::string("storing the log: ") + e.what());
+  }
   lock.lock();
   for (Writer* writer : group) {
     queue_.pop_front();
