@@ -42,3 +42,6 @@ echo docs/report.png
 bash tests/results_in_browser.sh build/native/tools/zelmar-check \
   examples/contest docs/results.png
 echo docs/results.png
+/usr/bin/python3 tests/robot_in_browser.py build/native/tools/zelmar-robot \
+  examples/contest docs/robot.png >/dev/null
+echo docs/robot.png

@@ -6,8 +6,9 @@ logs received, paste a second log, and after the committee's check open
 the report link and find the final score. The pages keep their style under
 the robot's Content-Security-Policy and fit a phone's width.
 
-usage: robot_in_browser.py ZELMAR_ROBOT CONTEST_FOLDER (its first log is
-sent from the form, the others by a script)
+usage: robot_in_browser.py ZELMAR_ROBOT CONTEST_FOLDER [RECEIPT.png]
+(the folder's first log is sent from the form, the others by a script;
+the receipt page's screenshot is kept where asked)
 """
 import os
 import re
@@ -42,14 +43,13 @@ def browser():
 
 
 def fits_a_phone(driver):
+    """True when the page, laid out again at a phone's width, needs no
+    sideways scroll. Not reloaded: a receipt page would post its log again."""
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
         "width": 390, "height": 800, "deviceScaleFactor": 2, "mobile": True})
-    driver.refresh()
     fits = driver.execute_script(
         "const d = document.documentElement;"
-        "return d.scrollWidth <= d.clientWidth + 1 &&"
-        " getComputedStyle(document.body).maxWidth === '110em' ||"
-        " getComputedStyle(document.body).maxWidth.endsWith('px');")
+        "return d.clientWidth <= 400 && d.scrollWidth <= d.clientWidth + 1;")
     driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     return fits
 
@@ -64,7 +64,7 @@ def send_form(driver):
     return driver.execute_script(title)
 
 
-def send_file(driver, robot, log_file):
+def send_file(driver, robot, log_file, shot=None):
     driver.get(robot.base + "/")
     assert fits_a_phone(driver), "the form does not fit a phone"
     driver.find_element(By.ID, "log").send_keys(os.path.abspath(log_file))
@@ -74,10 +74,13 @@ def send_file(driver, robot, log_file):
     assert re.fullmatch(r"ZT-\d{6}", receipt), receipt
     assert "Keep this link" in driver.page_source
     assert fits_a_phone(driver), "the receipt does not fit a phone"
+    if shot:
+        driver.set_window_size(1000, 700)
+        driver.save_screenshot(shot)
     return call, driver.find_element(By.ID, "report").get_attribute("href")
 
 
-def main(binary, contest):
+def main(binary, contest, shot=None):
     names = sorted(os.listdir(contest))
     log_file = os.path.join(contest, names[0])
     expected_call = re.search(rb"CALLSIGN:\s*(\S+)",
@@ -86,7 +89,7 @@ def main(binary, contest):
         robot = Robot(binary, os.path.join(work, "data"))
         driver = browser()
         try:
-            call, report = send_file(driver, robot, log_file)
+            call, report = send_file(driver, robot, log_file, shot)
             assert call == expected_call, (call, expected_call)
             driver.get(robot.base + "/")
             driver.find_element(By.ID, "text").send_keys(PASTED)
