@@ -87,8 +87,16 @@ def refused_at_start(binary, work):
     held.stop()
 
 
+def term_at_start(binary, work):
+    """SIGTERM just after the robot says it listens still stops it."""
+    for attempt in range(5):
+        robot = Robot(binary, os.path.join(work, "quick"))
+        assert robot.stop() == 0, robot.rest
+
+
 def main(binary):
     with tempfile.TemporaryDirectory() as work:
+        term_at_start(binary, work)
         robot = term_answers_the_upload_in_flight(binary, work)
         token_stays_private(robot)
         refused_at_start(binary, work)

@@ -28,6 +28,12 @@ class RobotHttpServer : public httplib::Server {
   // brings them, where the library asks for few; call after binding.
   void WidenBacklog();
 
+  // Stops taking connections and ends the serving once the requests in
+  // flight are answered, whenever it is called: before serving has begun
+  // too (the library's stop() would be lost then, and the server would
+  // serve on).
+  void Shutdown();
+
  private:
   bool process_and_close_socket(socket_t sock) override;
 

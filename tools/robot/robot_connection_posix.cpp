@@ -153,6 +153,13 @@ void RobotHttpServer::WidenBacklog() {
   if (listening != INVALID_SOCKET) ::listen(listening, SOMAXCONN);
 }
 
+void RobotHttpServer::Shutdown() {
+  const socket_t listening = svr_sock_.exchange(INVALID_SOCKET);
+  if (listening == INVALID_SOCKET) return;
+  ::shutdown(listening, SHUT_RDWR);
+  ::close(listening);
+}
+
 bool RobotHttpServer::process_and_close_socket(socket_t sock) {
   // Answers go out at once, not held back for the next write.
   const int on = 1;

@@ -42,8 +42,10 @@ class RobotHttp {
   int port() const { return port_; }
 
   // Serves until Stop; returns once the requests in flight are answered.
+  // Stop may come from any thread, at any time after Bind: a Serve after
+  // it returns at once.
   bool Serve() { return server_.listen_after_bind(); }
-  void Stop() { server_.stop(); }
+  void Stop() { server_.Shutdown(); }
 
  private:
   void AddRoutes();

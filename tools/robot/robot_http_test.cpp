@@ -404,6 +404,22 @@ TEST(RobotHttpTest, TheRequestLogHasALinePerRequest) {
   EXPECT_NE(log.find("POST /committee/check 401 "), std::string::npos);
 }
 
+// A stop signal may come before the serving has begun.
+TEST(RobotHttpTest, AStopBeforeServingIsNotLost) {
+  std::unique_ptr<SubmissionStore> store;
+  stats::testing::ScopedWorkDir dir;
+  ASSERT_TRUE(SubmissionStore::Open("r.db", &store).ok());
+  Robot robot(*store, *stats::DefaultEnv(), {});
+  std::ostringstream log;
+  HttpSettings settings;
+  settings.token = kTestToken;
+  settings.now = [] { return int64_t{0}; };
+  RobotHttp http(robot, settings, log);
+  ASSERT_TRUE(http.Bind("127.0.0.1", 0));
+  http.Stop();
+  http.Serve();  // returns
+}
+
 TEST(RobotHttpTest, TokenComparisonAndLoggedPaths) {
   const std::string token(64, 'c');
   EXPECT_TRUE(TokenMatches("Bearer " + token, token));
