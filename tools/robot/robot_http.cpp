@@ -164,9 +164,9 @@ RobotHttp::RobotHttp(Robot& robot, HttpSettings settings,
         return httplib::Server::HandlerResponse::Unhandled;
       }));
   server_.set_keep_alive_max_count(100);
-  server_.set_exception_handler([this](const httplib::Request& request,
-                                       httplib::Response& response,
-                                       std::exception_ptr) {
+  server_.set_exception_handler([](const httplib::Request& request,
+                                   httplib::Response& response,
+                                   std::exception_ptr) {
     AnswerError(request, response, 500,
                 "The robot failed to answer; nothing was stored.");
   });
