@@ -56,20 +56,6 @@ constexpr const char* kUsage =
     "used, or a result file was not written (each is named with the\n"
     "reason).\n";
 
-// Reads the value of --window: whole minutes from 1 to 60.
-bool TakeWindow(CommandLine& line, int* window) {
-  std::string text;
-  if (!line.TakeValue(&text)) return false;
-  const bool digits = !text.empty() && text.size() <= 2 &&
-                      std::all_of(text.begin(), text.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-  *window = digits ? std::stoi(text) : 0;
-  if (*window >= 1 && *window <= 60) return true;
-  line.BadUsage("--window takes whole minutes from 1 to 60, not '" +
-                Shown(text) + "'");
-  return false;
-}
-
 // Takes one option or operand of the check command's own; false on bad
 // usage.
 bool TakeArgument(CommandLine& line, CheckOptions* o) {
@@ -87,7 +73,7 @@ bool TakeArgument(CommandLine& line, CheckOptions* o) {
       return false;
     }
   } else if (arg == "--window") {
-    return TakeWindow(line, &o->window);
+    return line.TakeWholeNumber(1, 60, "whole minutes", &o->window);
   } else if (arg == "--json") {
     o->json = true;
   } else {

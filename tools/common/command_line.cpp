@@ -5,6 +5,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "stats/core/text.h"
+#include "tools/common/shown_text.h"
+
 namespace zelmar {
 
 bool CommandLine::Next() {
@@ -28,6 +31,20 @@ bool CommandLine::TakeValue(std::string* value) {
   }
   *value = argv_[next_++];
   return true;
+}
+
+bool CommandLine::TakeWholeNumber(int low, int high, const char* what,
+                                  int* value) {
+  const std::string option = arg_;
+  std::string text;
+  if (!TakeValue(&text)) return false;
+  // Nine digits at most: any more would not fit, and no option wants them.
+  *value = stats::AllDigits(text) && text.size() <= 9 ? stats::DigitsValue(text)
+                                                      : -1;
+  if (*value >= low && *value <= high) return true;
+  problem_ = option + " takes " + what + " from " + std::to_string(low) +
+             " to " + std::to_string(high) + ", not '" + Shown(text) + "'";
+  return false;
 }
 
 bool CommandLine::TakeCommon(std::string* out_dir, Parsed* parsed) {

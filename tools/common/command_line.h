@@ -42,6 +42,10 @@ class CommandLine {
   // Takes the next argument as the current option's value; false, with the
   // problem set, when there is none.
   bool TakeValue(std::string* value);
+  // Takes the next argument as a whole number from `low` to `high` (low
+  // at least 0); false, with the problem set to "<option> takes `what`
+  // from `low` to `high`, not '<argument>'", when it is not one.
+  bool TakeWholeNumber(int low, int high, const char* what, int* value);
   // Takes the options every tool has. Returns true when the current
   // argument was one; then `parsed` is kHelp, kVersion or kBadUsage when
   // the run should stop, else left alone.

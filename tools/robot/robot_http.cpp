@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "stats/core/text.h"
 #include "tools/common/json_text.h"
 #include "tools/common/shown_text.h"
 #include "tools/robot/robot_options.h"
@@ -74,15 +75,6 @@ std::string Field(const httplib::Request& request, const char* name) {
   return request.has_file(name) ? request.get_file_value(name).content : "";
 }
 
-std::string Trimmed(std::string text) {
-  const auto blank = [](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-  };
-  while (!text.empty() && blank(text.back())) text.pop_back();
-  const auto first = std::find_if_not(text.begin(), text.end(), blank);
-  return std::string(first, text.end());
-}
-
 int StatusOf(SubmitOutcome outcome) {
   switch (outcome) {
     case SubmitOutcome::kAccepted:
@@ -95,13 +87,6 @@ int StatusOf(SubmitOutcome outcome) {
       break;
   }
   return 422;
-}
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
 }
 
 }  // namespace
@@ -250,7 +235,7 @@ void RobotHttp::AddCommitteeRoutes() {
   server_.Get("/committee/logs/(.+)", [this](const httplib::Request& req,
                                              httplib::Response& res) {
     if (!Authorized(req, res)) return;
-    const std::string call = UpperCase(req.matches[1]);
+    const std::string call = stats::AsciiUpper(req.matches[1].str());
     request_call = Shown(call);
     std::string bytes;
     const stats::Status s = robot_.store().LatestLogOf(call, &bytes);
@@ -293,7 +278,7 @@ void RobotHttp::Submit(const httplib::Request& request,
   Upload upload;
   upload.log = Field(request, "log");
   if (upload.log.empty()) upload.log = Field(request, "text");
-  upload.email = Trimmed(Field(request, "email"));
+  upload.email = std::string(stats::TrimBlanks(Field(request, "email")));
   upload.now = settings_.now();
   const SubmitAnswer answer = robot_.Submit(upload);
   request_call = answer.acceptance.call;

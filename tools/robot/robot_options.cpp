@@ -1,9 +1,9 @@
 #include "tools/robot/robot_options.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "stats/core/ole_date.h"
+#include "stats/core/text.h"
 #include "tools/common/shown_text.h"
 
 namespace zelmar {
@@ -41,21 +41,7 @@ constexpr const char* kUsage =
     "Exit status: 0 stopped on request; 1 the data folder, the database or\n"
     "the port cannot be used (the reason is named); 2 bad usage.\n";
 
-// Reads a whole number from `low` to `high`.
-bool TakeNumber(CommandLine& line, const char* option, int low, int high,
-                int* value) {
-  std::string text;
-  if (!line.TakeValue(&text)) return false;
-  const bool digits = !text.empty() && text.size() <= 6 &&
-                      std::all_of(text.begin(), text.end(),
-                                  [](char c) { return c >= '0' && c <= '9'; });
-  *value = digits ? std::stoi(text) : -1;
-  if (*value >= low && *value <= high) return true;
-  line.BadUsage(std::string(option) + " takes a whole number from " +
-                std::to_string(low) + " to " + std::to_string(high) +
-                ", not '" + Shown(text) + "'");
-  return false;
-}
+constexpr const char* kNumber = "a whole number";
 
 bool TakeTime(CommandLine& line, const char* option,
               std::optional<int64_t>* time) {
@@ -77,17 +63,17 @@ bool TakeArgument(CommandLine& line, RobotOptions* o) {
   int number = 0;
   if (arg == "--data") return line.TakeValue(&o->data_dir);
   if (arg == "--listen") return line.TakeValue(&o->listen);
-  if (arg == "--port") return TakeNumber(line, "--port", 0, 65535, &o->port);
+  if (arg == "--port") return line.TakeWholeNumber(0, 65535, kNumber, &o->port);
   if (arg == "--opens") return TakeTime(line, "--opens", &o->opens);
   if (arg == "--closes") return TakeTime(line, "--closes", &o->closes);
   if (arg == "--workers") {
-    return TakeNumber(line, "--workers", 2, 256, &o->workers);
+    return line.TakeWholeNumber(2, 256, kNumber, &o->workers);
   }
   if (arg == "--request-timeout") {
-    return TakeNumber(line, "--request-timeout", 1, 3600, &o->request_seconds);
+    return line.TakeWholeNumber(1, 3600, kNumber, &o->request_seconds);
   }
   if (arg == "--max-body") {
-    if (!TakeNumber(line, "--max-body", 1, 64, &number)) return false;
+    if (!line.TakeWholeNumber(1, 64, kNumber, &number)) return false;
     o->max_body = size_t(number) << 20;
     return true;
   }
@@ -95,17 +81,6 @@ bool TakeArgument(CommandLine& line, RobotOptions* o) {
                     ? "no operands are taken, not '" + Shown(arg) + "'"
                     : "unknown option '" + Shown(arg) + "'");
   return false;
-}
-
-// The digits of `text` from `at`, `count` of them, as a number; -1 when
-// one is not a digit.
-int DigitsAt(const std::string& text, size_t at, size_t count) {
-  int value = 0;
-  for (size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
 }
 
 }  // namespace
@@ -118,9 +93,12 @@ bool ParseUtcMinute(const std::string& text, int64_t* seconds) {
       text[10] != 'T' || text[13] != ':' || text[16] != 'Z') {
     return false;
   }
-  const int year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2),
-            day = DigitsAt(text, 8, 2), hour = DigitsAt(text, 11, 2),
-            minute = DigitsAt(text, 14, 2);
+  const auto digits = [&](size_t at, size_t count) {
+    const std::string_view part = std::string_view(text).substr(at, count);
+    return stats::AllDigits(part) ? stats::DigitsValue(part) : -1;
+  };
+  const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2),
+            hour = digits(11, 2), minute = digits(14, 2);
   if (year < 1970 || !stats::IsCalendarDate(year, month, day) || hour > 23 ||
       minute < 0 || minute > 59) {
     return false;
@@ -133,18 +111,14 @@ bool ParseUtcMinute(const std::string& text, int64_t* seconds) {
 
 std::string UtcText(int64_t seconds) {
   const int64_t days = seconds / 86400, rest = seconds % 86400;
-  // From days since 1970 to the civil date (the inverse of DaysFromCivil).
-  const int64_t z = days + 719468, era = z / 146097, doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp < 10 ? mp + 3 : mp - 9, y = yoe + era * 400 + (m <= 2);
-  char text[128];
-  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lldZ",
-                static_cast<long long>(y), static_cast<long long>(m),
-                static_cast<long long>(d), static_cast<long long>(rest / 3600),
-                static_cast<long long>(rest / 60 % 60),
-                static_cast<long long>(rest % 60));
+  int year = 0, month = 0, day = 0;
+  stats::CivilFromDays(
+      static_cast<long>(days + stats::DaysFromCivil(1970, 1, 1)), &year, &month,
+      &day);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year,
+                month, day, static_cast<int>(rest / 3600),
+                static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
   return text;
 }
 

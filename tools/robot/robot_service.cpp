@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "stats/core/text.h"
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
 #include "tools/crosscheck/check_outputs.h"
@@ -20,8 +21,7 @@ bool IsEmailAddress(const std::string& text) {
     return false;
   }
   return std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) <= ' ' || c == 0x7f || c == '<' ||
-           c == '>' || c == '"';
+    return stats::IsControl(c) || c == ' ' || c == '<' || c == '>' || c == '"';
   });
 }
 
