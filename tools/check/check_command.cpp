@@ -149,33 +149,18 @@ void ReadLogs(CheckRun& run, stats::Env& env, const ToolStreams& io,
                      std::to_string(total),
                  done == total);
   };
-  std::vector<CabrilloLog> read(total);
-  std::vector<LogVerdict> alone(total);
   std::atomic<size_t> done{0};
-  ParallelFor(total, [&](size_t i) {
-    CheckedFile& file = run.files[i];
-    if (progress.progress && done.fetch_add(1) % 50 == 0) show(done.load());
-    if (!file.refusal.empty()) return;
-    std::string bytes, why;
-    if (!ReadInputFile(env, file.path, InputKind::kRegular, &bytes, &why)) {
-      file.refusal = why;
-      return;
-    }
-    const LogRefusal refusal = ReadCabrillo(std::move(bytes), &read[i]);
-    if (refusal != LogRefusal::kNone) {
-      file.refusal = RefusalText(refusal);
-      read[i] = CabrilloLog();  // its bytes are not needed
-      return;
-    }
-    alone[i] = JudgeAlone(read[i], key);  // while its lines are in the cache
-  });
-  for (size_t i = 0; i < total; ++i) {
-    if (!run.files[i].refusal.empty()) continue;
-    run.files[i].log = static_cast<uint32_t>(run.logs.size());
-    run.logs.push_back(std::move(read[i]));
-    run.verdicts.push_back(std::move(alone[i]));
-    run.file_of_log.push_back(static_cast<uint32_t>(i));
-  }
+  ReadRunLogs(
+      run, key,
+      [&](size_t i, std::string* bytes, std::string* why) {
+        return ReadInputFile(env, run.files[i].path, InputKind::kRegular, bytes,
+                             why);
+      },
+      [&] {
+        if (progress.progress && done.fetch_add(1) % 50 == 0) {
+          show(done.load());
+        }
+      });
   if (progress.progress) show(total);
 }
 
@@ -344,8 +329,7 @@ int Check(const CheckOptions& options, stats::Env& env, const ToolStreams& io) {
            << " stay as they were\n";
     return 1;
   }
-  run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
-  PrepareReports(run);
+  CrossCheckRun(run, limits);
 
   std::string out;
   if (!EnterOutputFolder(kProgram, env, options.out_dir, &out, io)) {

@@ -16,28 +16,11 @@
 #include <vector>
 
 #include "stats/core/env.h"
+#include "tools/crosscheck/check_run.h"
 #include "tools/crosscheck/log_checker.h"
 #include "tools/rulebook/cabrillo_reader.h"
 
 namespace zelmar {
-
-// One file named on the command line or found in a folder.
-struct CheckedFile {
-  std::string path;         // as given or found
-  std::string name;         // without its folder
-  std::string refusal;      // why it was not taken; "" when it was
-  uint32_t log = kNoIndex;  // its index in CheckRun::logs when taken
-};
-
-struct CheckRun {
-  std::vector<CheckedFile> files;
-  std::vector<CabrilloLog> logs;
-  std::vector<uint32_t> file_of_log;      // index in files, per log
-  std::vector<LogVerdict> verdicts;       // per log
-  std::vector<std::string> report_names;  // "reports/<stem>.txt", per log
-  // Per log, the other logs' QSOs whose verdict names it: {log, qso}.
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> mentions;
-};
 
 // Returns a CSV field for a text from a log: UTF-8, control characters as
 // \xHH, an apostrophe before a leading = + - or @, quoted when it must be.

@@ -6,7 +6,7 @@
 #include "tools/common/parallel.h"
 #include "tools/common/shown_text.h"
 #include "tools/crosscheck/check_outputs.h"
-#include "tools/crosscheck/log_checker.h"
+#include "tools/crosscheck/check_run.h"
 #include "tools/robot/robot_options.h"
 
 namespace zelmar {
@@ -133,37 +133,22 @@ SubmitAnswer Robot::Submit(const Upload& upload) {
 namespace {
 
 // The check run of the latest logs, each named as its call's file, in the
-// order of the names as zelmar-check takes files.
-// Sets `ids` to the submission of each log of the run.
-CheckRun ReadLatest(std::vector<LatestLog>& latest, const HashKey& key,
-                    std::vector<int64_t>* ids) {
+// order of the names as zelmar-check takes files; each log's bytes are
+// handed over as it is read.
+CheckRun ReadLatest(std::vector<LatestLog>& latest, const HashKey& key) {
   std::sort(latest.begin(), latest.end(),
             [](const LatestLog& a, const LatestLog& b) {
               return LogFileName(a.stored.call) < LogFileName(b.stored.call);
             });
   CheckRun run;
-  std::vector<CabrilloLog> read(latest.size());
-  std::vector<LogVerdict> alone(latest.size());
   for (const LatestLog& l : latest) {
     const std::string name = LogFileName(l.stored.call);
     run.files.push_back({name, name, ""});
   }
-  ParallelFor(latest.size(), [&](size_t i) {
-    const LogRefusal refusal = ReadCabrillo(std::move(latest[i].log), &read[i]);
-    if (refusal != LogRefusal::kNone) {
-      run.files[i].refusal = RefusalText(refusal);
-      return;
-    }
-    alone[i] = JudgeAlone(read[i], key);
+  ReadRunLogs(run, key, [&](size_t i, std::string* bytes, std::string*) {
+    *bytes = std::move(latest[i].log);
+    return true;
   });
-  for (size_t i = 0; i < latest.size(); ++i) {
-    if (!run.files[i].refusal.empty()) continue;
-    run.files[i].log = static_cast<uint32_t>(run.logs.size());
-    run.logs.push_back(std::move(read[i]));
-    run.verdicts.push_back(std::move(alone[i]));
-    run.file_of_log.push_back(static_cast<uint32_t>(i));
-    ids->push_back(latest[i].stored.id);
-  }
   return run;
 }
 
@@ -174,13 +159,10 @@ stats::Status Robot::RunCheck(int64_t now, CheckSummary* summary) {
   std::vector<LatestLog> latest;
   stats::Status s = store_.LoadLatest(&latest);
   if (!s.ok()) return s;
-  std::vector<int64_t> ids;
-  CheckRun run = ReadLatest(latest, key_, &ids);
-  latest.clear();
+  CheckRun run = ReadLatest(latest, key_);
   CheckLimits limits;
   limits.hash_key = key_;
-  run.verdicts = CheckLogs(run.logs, limits, std::move(run.verdicts));
-  PrepareReports(run);
+  CrossCheckRun(run, limits);
   CheckResults results;
   results.checked = UtcText(now);
   results.logs = static_cast<int64_t>(run.logs.size());
@@ -192,7 +174,8 @@ stats::Status Robot::RunCheck(int64_t now, CheckSummary* summary) {
   results.page = ResultsPage(run);
   results.reports.resize(run.logs.size());
   ParallelFor(run.logs.size(), [&](size_t i) {
-    results.reports[i] = {Shown(run.logs[i].call), ids[i],
+    results.reports[i] = {Shown(run.logs[i].call),
+                          latest[run.file_of_log[i]].stored.id,
                           EntrantReport(run, i)};
   });
   s = store_.SaveResults(results);
