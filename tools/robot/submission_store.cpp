@@ -295,27 +295,31 @@ Status SubmissionStore::CommitGroup(const std::vector<Writer*>& group) {
   return s;
 }
 
-Status SubmissionStore::ListLatest(
-    const std::function<void(const StoredLog&)>& each) {
+Status SubmissionStore::ReadLatest(
+    bool with_bytes,
+    const std::function<void(const StoredLog&, std::string)>& each) {
   std::lock_guard<std::mutex> lock(read_mutex_);
-  Statement rows(reader_,
-                 (std::string("SELECT id, call, category, received, qsos FROM "
-                              "submissions WHERE id IN ") +
-                  kLatestIds + " ORDER BY call")
-                     .c_str());
-  while (rows.Row()) each(StoredFrom(rows));
+  const std::string sql =
+      std::string("SELECT id, call, category, received, qsos") +
+      (with_bytes ? ", log" : "") + " FROM submissions WHERE id IN " +
+      kLatestIds + " ORDER BY call";
+  Statement rows(reader_, sql.c_str());
+  while (rows.Row()) {
+    each(StoredFrom(rows), with_bytes ? rows.Column(5) : std::string());
+  }
   return rows.ok() ? Status() : rows.Failed("reading the logs");
 }
 
+Status SubmissionStore::ListLatest(
+    const std::function<void(const StoredLog&)>& each) {
+  return ReadLatest(
+      false, [&](const StoredLog& stored, std::string) { each(stored); });
+}
+
 Status SubmissionStore::LoadLatest(std::vector<LatestLog>* latest) {
-  std::lock_guard<std::mutex> lock(read_mutex_);
-  Statement rows(reader_,
-                 (std::string("SELECT id, call, category, received, qsos, log "
-                              "FROM submissions WHERE id IN ") +
-                  kLatestIds + " ORDER BY call")
-                     .c_str());
-  while (rows.Row()) latest->push_back({StoredFrom(rows), rows.Column(5)});
-  return rows.ok() ? Status() : rows.Failed("reading the logs");
+  return ReadLatest(true, [&](const StoredLog& stored, std::string log) {
+    latest->push_back({stored, std::move(log)});
+  });
 }
 
 Status SubmissionStore::LatestLogOf(const std::string& call,

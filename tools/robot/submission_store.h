@@ -120,6 +120,11 @@ class SubmissionStore {
   struct Writer;
   SubmissionStore(sqlite3* writer, sqlite3* reader);
   stats::Status CommitGroup(const std::vector<Writer*>& group);
+  // Calls `each` with the latest log of every call, by call, and its bytes
+  // when `with_bytes`.
+  stats::Status ReadLatest(
+      bool with_bytes,
+      const std::function<void(const StoredLog&, std::string)>& each);
 
   sqlite3* const writer_;  // used by the one committing writer at a time
   sqlite3* const reader_;  // guarded by read_mutex_
