@@ -12,9 +12,9 @@ import subprocess
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.print_page_options import PrintOptions
+
+from chromium_driver import chromium
 
 # The printable width of A4 with the pages' 12 mm margins, in CSS pixels.
 A4_PRINTABLE_PX = (210 - 2 * 12) / 25.4 * 96
@@ -35,19 +35,6 @@ return {sideways: doc.scrollWidth > doc.clientWidth + 1, cut: cut.slice(0, 5),
         grid_right: Math.max(0, ...[...document.querySelectorAll('table.kda')]
             .map(e => e.getBoundingClientRect().right))};
 """
-
-
-def browser():
-    options = webdriver.ChromeOptions()
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu",
-                 "--disable-quic", "--no-first-run",
-                 "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync",
-                 "--hide-scrollbars"):
-        options.add_argument(flag)
-    options.binary_location = "/usr/bin/chromium"
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                            options=options)
 
 
 def measure(driver, page, width, media="screen"):
@@ -97,7 +84,7 @@ def check_page(driver, page, failures):
 
 def main(pages):
     failures = []
-    driver = browser()
+    driver = chromium()
     try:
         for page in pages:
             check_page(driver, page, failures)

@@ -16,20 +16,13 @@ import urllib.parse
 
 from robot_client import Robot
 
+# The benchmark's logs: a header and random QSO lines of this contest.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "bench"))
+from robot_bench import make_log  # noqa: E402
+
 CLIENTS = 16
 ROUNDS = 3
-
-
-def make_log(call, rng, lines):
-    codes = ["C14", "Q14", "P15", "I04", "G05", "B18", "J02", "N02"]
-    text = ["START-OF-LOG: 3.0", "CALLSIGN: " + call, "CONTEST: ZELMAR TEST",
-            "CATEGORY-OPERATOR: SINGLE-OP", "SOAPBOX: %08x" % rng.getrandbits(32)]
-    for i in range(lines):
-        text.append("QSO: 14%03d CW 2026-05-02 %02d%02d %s 599 I05 UA%dB%s 599 "
-                    "%s 0" % (rng.randrange(1000), 12 + i // 60 % 12, i % 60,
-                              call, rng.randrange(10),
-                              chr(65 + rng.randrange(26)), rng.choice(codes)))
-    return ("\r\n".join(text) + "\r\nEND-OF-LOG:\r\n").encode()
 
 
 def upload_until_killed(robot, client, round_number, rng, receipted, lock):

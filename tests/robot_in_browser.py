@@ -15,31 +15,16 @@ import re
 import sys
 import tempfile
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
+from chromium_driver import chromium
 from robot_client import Robot
 
 FORM_TITLE = "ZELMAR TEST: send your log"
 PASTED = ("START-OF-LOG: 3.0\nCALLSIGN: UA9PST\nCONTEST: ZELMAR TEST\n"
           "QSO: 14010 CW 2026-05-02 1200 UA9PST 599 I05 UA4AA 599 Q14 0\n"
           "END-OF-LOG:\n")
-
-
-def browser():
-    options = webdriver.ChromeOptions()
-    for flag in ("--headless", "--no-sandbox", "--disable-gpu",
-                 "--disable-quic", "--no-first-run",
-                 "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync"):
-        options.add_argument(flag)
-    options.binary_location = "/usr/bin/chromium"
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"),
-                              options=options)
-    driver.set_page_load_timeout(30)
-    return driver
 
 
 def fits_a_phone(driver):
@@ -87,7 +72,7 @@ def main(binary, contest, shot=None):
                               open(log_file, "rb").read()).group(1).decode()
     with tempfile.TemporaryDirectory() as work:
         robot = Robot(binary, os.path.join(work, "data"))
-        driver = browser()
+        driver = chromium()
         try:
             call, report = send_file(driver, robot, log_file, shot)
             assert call == expected_call, (call, expected_call)
