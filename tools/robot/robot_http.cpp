@@ -280,7 +280,7 @@ void RobotHttp::Submit(const httplib::Request& request,
   if (upload.log.empty()) upload.log = Field(request, "text");
   upload.email = std::string(stats::TrimBlanks(Field(request, "email")));
   upload.now = settings_.now();
-  const SubmitAnswer answer = robot_.Submit(upload);
+  const SubmitAnswer answer = robot_.Submit(std::move(upload));
   request_call = answer.acceptance.call;
   const int status = StatusOf(answer.outcome);
   if (WantsJson(request)) {

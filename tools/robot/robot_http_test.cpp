@@ -145,8 +145,10 @@ TEST(RobotHttpTest, OversizeMalformedAndFormlessBodiesAreRefused) {
                             {{"text", TestLog("UA3A"), "", ""},
                              {"email", " op@example.org ", "", ""}});
   EXPECT_EQ(pasted->status, 200) << pasted->body;
-  EXPECT_EQ(client.Get("/logs.json")->body.find("example.org"),
-            std::string::npos);
+  for (const char* page : {"/logs.json", "/logs"}) {
+    EXPECT_EQ(client.Get(page)->body.find("example.org"), std::string::npos)
+        << page;
+  }
 }
 
 // Markup and formulas in every header field and in the QSO lines, NUL

@@ -87,7 +87,7 @@ std::string Robot::WindowText() const {
   return text + ".";
 }
 
-SubmitAnswer Robot::Submit(const Upload& upload) {
+SubmitAnswer Robot::Submit(Upload upload) {
   SubmitAnswer answer;
   const std::string closed = WindowClosed(upload.now);
   if (!closed.empty()) answer.reasons.push_back(closed);
@@ -112,10 +112,13 @@ SubmitAnswer Robot::Submit(const Upload& upload) {
     return answer;
   }
   answer.secret = NewSecret();
-  NewSubmission submission{
-      a.call,        a.category,          upload.email,
-      answer.secret, UtcText(upload.now), static_cast<int64_t>(a.lines),
-      upload.log};
+  NewSubmission submission{a.call,
+                           a.category,
+                           upload.email,
+                           answer.secret,
+                           UtcText(upload.now),
+                           static_cast<int64_t>(a.lines),
+                           std::move(upload.log)};
   const stats::Status stored =
       answer.secret.empty()
           ? stats::Status::IoError("the system gives no random numbers")

@@ -56,8 +56,8 @@ class Robot {
   // `store` and `env` (its randomness) must outlive the robot.
   Robot(SubmissionStore& store, stats::Env& env, RobotPolicy policy);
 
-  // Takes one upload; safe from many threads at once.
-  SubmitAnswer Submit(const Upload& upload);
+  // Takes one upload, whose log it keeps; safe from many threads at once.
+  SubmitAnswer Submit(Upload upload);
 
   // Cross-checks the latest log of every call, as zelmar-check does, and
   // keeps the results page and each call's report. One check at a time.
