@@ -4,7 +4,6 @@
 
 #include "stats/core/text.h"
 #include "tools/common/parallel.h"
-#include "tools/common/shown_text.h"
 #include "tools/crosscheck/check_outputs.h"
 #include "tools/crosscheck/check_run.h"
 #include "tools/robot/robot_options.h"
@@ -169,17 +168,14 @@ stats::Status Robot::RunCheck(int64_t now, CheckSummary* summary) {
   CheckResults results;
   results.checked = UtcText(now);
   results.logs = static_cast<int64_t>(run.logs.size());
-  // QSO lines, as the receipts and the logs received count them: X-QSO
-  // lines left out.
-  for (const CabrilloLog& log : run.logs) {
-    for (const CabrilloQso& q : log.qsos) results.qsos += q.extra ? 0 : 1;
-  }
+  // QSO lines, as the receipts and the logs received count them.
+  for (uint32_t file : run.file_of_log)
+    results.qsos += latest[file].stored.qsos;
   results.page = ResultsPage(run);
   results.reports.resize(run.logs.size());
   ParallelFor(run.logs.size(), [&](size_t i) {
-    results.reports[i] = {Shown(run.logs[i].call),
-                          latest[run.file_of_log[i]].stored.id,
-                          EntrantReport(run, i)};
+    const StoredLog& stored = latest[run.file_of_log[i]].stored;
+    results.reports[i] = {stored.call, stored.id, EntrantReport(run, i)};
   });
   s = store_.SaveResults(results);
   if (s.ok()) *summary = {results.logs, results.qsos};
