@@ -2,6 +2,7 @@
 port with a data folder of its own, and talking to it as a browser or the
 committee's scripts do (multipart uploads, JSON, the token).
 """
+import atexit
 import json
 import os
 import re
@@ -29,6 +30,8 @@ class Robot:
             self.proc.kill()
             raise RuntimeError("zelmar-robot did not start: " + line +
                                self.proc.stderr.read().decode())
+        # A test that fails leaves no robot running behind it.
+        atexit.register(self.proc.kill)
         self.base = "http://127.0.0.1:%s" % match.group(1)
         with open(os.path.join(data, "committee-token")) as f:
             self.token = f.read().strip()
