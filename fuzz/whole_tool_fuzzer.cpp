@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "stats/results/score_summary.h"
 #include "stats/test_support/memory_env.h"
 #include "tools/score/score_command.h"
 
@@ -25,10 +26,15 @@ long NumberAfter(const std::string& screen, const std::string& label,
 }
 
 // "Records read: N = a stored + b duplicates + c rejected [+ d ...]": the
-// parts add up to N.
+// parts add up to N. The line is the one after the summary's credit and a
+// blank line: a band of the log is a row of the summary and may read
+// "Records read: " too, but a row ends in its counts, never in the credit.
 bool Reconciles(const std::string& screen) {
-  const size_t line = screen.find("Records read: ");
-  if (line == std::string::npos) return false;
+  const std::string anchor =
+      std::string("\n") + stats::kSummaryCredit + "\n\nRecords read: ";
+  const size_t credit = screen.find(anchor);
+  if (credit == std::string::npos) return false;
+  const size_t line = screen.find("Records read: ", credit);
   const size_t end = screen.find('\n', line);
   const std::string text = screen.substr(line, end - line);
   long sum = NumberAfter(text, "= ");
